@@ -1,0 +1,78 @@
+// The location counters of the ten segments and the directives that move
+// between them: ORG, CSEG, DSEG, SEG and ASEG.
+#include "directives/directives.h"
+#include "directives/handlers.h"
+#include "instr/instr.h"
+#include "listing/listing.h"
+#include "scan/scan.h"
+
+SegState seg;
+
+namespace {
+// The statement's label follows the segment it names.
+void labelupdate() {
+  if (!ins.curlabel) return;
+  ins.curlabel->value = loc();
+  ins.curlabel->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+}
+}  // namespace
+
+void segreset() {
+  for (auto &s : seg.segtab) s = Segment{};
+  seg.curseg = 0;
+}
+
+void closesegs() {
+  for (auto &s : seg.segtab) s.total = static_cast<uint16_t>(s.total + (s.loc - s.orgstart));
+}
+
+uint16_t do_org(CharSource src, int) {
+  uint16_t v = evaluate(src);
+  if (exprundefined()) return static_cast<uint16_t>(error("Label for ORG : must be defined"));
+  Segment &s = seg.segtab[seg.curseg];
+  s.total = static_cast<uint16_t>(s.total + (s.loc - s.orgstart));
+  if (s.total == 0) s.base = v;
+  s.loc = v;
+  s.orgstart = v;
+  if (ins.curlabel) {
+    ins.curlabel->value = v;
+    ins.curlabel->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+  }
+  return 0;
+}
+
+uint16_t do_cseg(CharSource, int) {
+  seg.curseg = 0;
+  labelupdate();
+  return 0;
+}
+
+uint16_t do_dseg(CharSource, int) {
+  seg.curseg = 1;
+  labelupdate();
+  return 0;
+}
+
+uint16_t do_seg(CharSource src, int pass) {
+  markpos();
+  const char *w = readword(src);
+  if (isdigitc(w[0])) {
+    // Segments 0 and 1 are selected by name only.
+    restorepos();
+    int16_t v = static_cast<int16_t>(evaluate(src));
+    if (v >= 2 && v <= 9) seg.curseg = static_cast<uint8_t>(v);
+    else error("Invalid Segment Number, use Names");
+  } else if (Symbol *s = findsym(w)) {
+    if (s->type == SEGNAME) seg.curseg = static_cast<uint8_t>(s->value);
+    else error("Segment Name expected");
+  } else if (pass == 1) {
+    if (seg.nextseg >= NSEGS) {
+      error("No more free segs");
+    } else {
+      seg.curseg = static_cast<uint8_t>(seg.nextseg++);
+      addsym(w, SEGNAME, seg.curseg, dirhandler(noop));
+    }
+  }
+  labelupdate();
+  return 0;
+}

@@ -1,0 +1,225 @@
+// Program entry: flags from the command line and the environment, banner
+// and help, the symbols that exist before the first line, and the three
+// files.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "instr/instr.h"
+#include "listing/listing.h"
+#include "object/object.h"
+#include "scan/scan.h"
+
+const char *const versiontext = "V1.54";
+
+DriverState drv;
+
+namespace {
+
+const char *const HelpText[] = {
+    "Usage : zebas <filename> [-<flags>]",
+    "",
+    "<flags>",
+    "-? : Print Help",
+    "-c : Redirect Listing to Console",
+    "-f : Don't use Formfeed in .LST file for Page Throws",
+    "-n : Sort symbols by Name rather than Value",
+    "-s : Display Symbols on the console at the end of the Assembly",
+    "-l : Turn Off Listing file generation (.LST)",
+    "-v : Verbose errors Off",
+    "-o : Turn Off Object file generation, intel format (.HEX/.BIN)",
+    "-i : Ouput Intel Hex Output files (default)",
+    "-b :       Binary Output files",
+    "-m :       Motorola S-Record",
+    "-I : INTEL Assembler compatibility Mode (ie. accept $-prefix on directives)",
+    "-d : Debug mode, put symbols into intel format .HEX file",
+    "-p : Print entire symbol table",
+    "-w : Following number set number of Data Bytes to display between Assembley",
+    "     address and line number in list output, -w6 is default, -w2 is minumum",
+    "     for zebas, Output is padded to nearest 8th byte",
+    "-W : As above but no padding is done, ie. Tabs may not expand to correct place",
+    "     Do not set to less than largest opcode.",
+    "",
+    "-0xxxx : Subtract hex number from all load addresses Output File.",
+    "         For Example, if your code starts at 0F000H and your Eprom Programmer",
+    "         Only has a limited amount of Ram at the low end, you would Assemble",
+    "         with -0F000H. For an Intel Hex File, the offset is subtracted from",
+    "         all the Load Addresses.",
+    "         For Binary Format the Output File Size is reduced, as the data in ",
+    "         the 0000H to 0EFFFH address range, in the example, need not be saved.",
+    "",
+};
+
+// The help pauses after every screenful of this many lines.
+constexpr int HELPPAGE = 23;
+
+bool isflagsep(char c) { return c == ' ' || c == '-' || c == '/'; }
+
+void toggle(uint16_t &setting) { setting = setting ? 0 : 1; }
+
+// Like atoi, but a long run of digits wraps instead of overflowing.
+uint16_t decimal(const char *s) {
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  unsigned value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) value = (value * 10 + static_cast<unsigned>(*s - '0')) & 0xFFFF;
+  return static_cast<uint16_t>(negative ? -value : value);
+}
+
+// A row must hold at least one code byte, so counts below 1 are ignored.
+void setrowbytes(const char *digits) {
+  uint16_t n = decimal(digits);
+  if (static_cast<int16_t>(n) >= 1) lst.bytes_per_row = n;
+}
+
+// The load offset is read by the expression evaluator from the flag's
+// own text, from its '0' up to the next separator.
+void setloadoffset(const std::string &text) {
+  setline(text.c_str());
+  dropch();
+  obj.loadoffset = evaluate(linesource);
+}
+
+bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+}  // namespace
+
+void parseflags(const char *s) {
+  size_t n = std::strlen(s);
+  size_t i = 0;
+  for (;;) {
+    if (i >= n) return;
+    while (i < n && isflagsep(s[i])) ++i;
+    if (i >= n) return;
+    char flag = s[i];
+    switch (flag) {
+      case '?': case 'h': case 'H': showhelp();
+      case 'c': lst.listfile = stdout; break;
+      case 'f': toggle(lst.use_formfeed); break;
+      case 'n': toggle(rep.sort_by_name); break;
+      case 's': toggle(rep.symbols_to_console); break;
+      case 'l': toggle(lst.listing_on); break;
+      case 'v': lst.echo_errors = 0; break;
+      case 'o': toggle(obj.object_on); break;
+      case 'i': obj.object_format = 0; break;
+      case 'b': obj.object_format = 1; break;
+      case 'm': obj.object_format = 2; break;
+      case 'I': drv.intel_compat = 1; break;
+      case 'd': toggle(obj.debug_symbols); break;
+      case 'p': toggle(rep.dump_all); break;
+      case 'w': setrowbytes(s + i + 1); break;
+      case 'W': setrowbytes(s + i + 1); lst.pad_to_tab = 0; break;
+      case '0': break;
+      case 'a': err.terse_errors = 1; break;
+      default: std::fprintf(stderr, "Unknown flag '%c'\n", flag); break;
+    }
+    if (flag == 'w' || flag == 'W' || flag == '0') {
+      size_t begin = i;
+      while (i < n && !isflagsep(s[i])) ++i;
+      if (flag == '0') setloadoffset(std::string(s + begin, i - begin));
+    }
+    if (i < n) ++i;
+  }
+}
+
+void showhelp() {
+  int printed = 0;
+  for (const char *line : HelpText) {
+    std::printf("%s\n", line);
+    if (++printed % HELPPAGE == 0) {
+      std::fflush(stdout);
+      std::getchar();
+    }
+  }
+  std::exit(0);
+}
+
+std::string makename(const std::string &base, const char *ext) {
+  // Only a '.' in the file's own name starts its extension; dots in the
+  // directories before it (./prog, ../src/prog) are part of the path.
+  size_t namestart = 0;
+  for (size_t i = 0; i < base.size(); ++i)
+    if (isdirsep(base[i])) namestart = i + 1;
+  size_t dot = base.find('.', namestart);
+  return base.substr(0, dot) + ext;
+}
+
+std::string exedir(const char *argv0) {
+  std::string path;
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) path.assign(buf, static_cast<size_t>(n));
+  else if (argv0) path = argv0;
+  size_t cut = 0;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (isdirsep(path[i])) cut = i + 1;
+  return path.substr(0, cut);
+}
+
+void resetall() {
+  clearsyms();
+  scanreset();
+  num = NumState{};
+  evalreset();
+  instrreset();
+  dirreset();
+  listreset();
+  objreset();
+  drv = DriverState{};
+}
+
+int zebas_main(int argc, char **argv) {
+  scanreset();
+  std::string base;
+  bool havebase = false;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      parseflags(argv[i]);
+    } else if (!havebase) {
+      base = argv[i];
+      havebase = true;
+    }
+  }
+  if (const char *env = std::getenv("ZEBAS")) parseflags(env);
+  if (!err.terse_errors) std::printf("- ZEBAS (8048/41) Macro Assembler %s\n", versiontext);
+  if (argc <= 1) showhelp();
+
+  clearsyms();
+  addsym("_ZEBAS", CONST, 1, dirhandler(noop));
+  loaddefs((exedir(argc > 0 ? argv[0] : nullptr) + "zebas.defs").c_str());
+  regoperators();
+  regdirectives();
+  regconstants();
+  addsym("ZEBAS", CONST, 1, dirhandler(noop));
+  if (drv.intel_compat) regintel();
+
+  drv.srcname = makename(base, ".a80");
+  FILE *src = std::fopen(drv.srcname.c_str(), "r");
+  if (!src) {
+    std::printf("open failure on input file %s\n", drv.srcname.c_str());
+    std::exit(1);
+  }
+  drv.lstname = makename(base, ".lst");
+  if (lst.listfile != stdout) {
+    lst.listfile = std::fopen(drv.lstname.c_str(), "w");
+    if (!lst.listfile) {
+      std::printf("open failure on list output file %s\n", drv.lstname.c_str());
+      std::exit(1);
+    }
+  }
+  drv.objname = makename(base, objext());
+  obj.objfile = std::fopen(drv.objname.c_str(), "wb");
+  if (!obj.objfile) {
+    std::printf("open failure on hex output file %s\n", drv.objname.c_str());
+    std::exit(1);
+  }
+  assemble(src);
+  return err.error_count ? 4 : 0;
+}

@@ -1,0 +1,43 @@
+// The instruction-set definitions file: one pattern per line, the pattern
+// word in column 1 and the opcode field "opcode.length" after one blank.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/driver.h"
+#include "instr/instr.h"
+#include "scan/scan.h"
+
+InstrState ins;
+
+void loaddefs(const char *name) {
+  FILE *f = std::fopen(name, "r");
+  if (!f) {
+    std::fprintf(stderr, "open failure on data file %s", name);
+    std::exit(1);
+  }
+  char line[LINEMAX + 1];
+  bool ended = false;
+  uint16_t index = 0;
+  while (readsrcline(f, line, &ended)) {
+    // The pattern word ends at the first white space; a line that begins
+    // with white space or ';' holds no pattern.
+    char *p = line;
+    while (*p && !iswhite(*p)) ++p;
+    bool hadfield = *p != 0;
+    *p = 0;
+    if (line[0] == 0 || line[0] == ';') continue;
+    std::string word(line);
+    for (char &c : word)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    addsym(word.c_str(), MNEMONIC, index, dirhandler(noop));
+    for (char &c : word)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    addsym(word.c_str(), MNEMONIC, index, dirhandler(noop));
+    unsigned opcode = 0, length = 0;
+    if (hadfield) std::sscanf(p + 1, "%02x.%01x", &opcode, &length);
+    ins.OpcodeTable.push_back({static_cast<uint8_t>(opcode & 0xFF), static_cast<uint8_t>(length & 0xFF)});
+    ++index;
+  }
+  std::fclose(f);
+}

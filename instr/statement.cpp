@@ -1,0 +1,131 @@
+// The statement assembler: label field, operation lookup by word or by
+// pattern key, and instruction assembly.
+#include <cstring>
+#include <string>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "instr/instr.h"
+#include "listing/listing.h"
+#include "scan/scan.h"
+
+namespace {
+
+bool iscomment(const char *w) { return w[0] == 0 || w[0] == ';' || w[0] == '*'; }
+
+// The operand text of a pattern runs up to white space, '#', ';' or the end.
+std::string readoperand(CharSource src) {
+  skipblanks(src);
+  std::string text;
+  for (;;) {
+    int c = getch(src);
+    if (c == 0 || iswhite(c) || c == '#' || c == ';') break;
+    text += static_cast<char>(c);
+  }
+  ungetch();
+  return text;
+}
+
+void instruction(CharSource src, int pass, uint16_t lineno, const char *text, const Symbol *sym,
+                 bool bykey) {
+  uint16_t at = loc();
+  if (sym->value >= ins.OpcodeTable.size()) return;
+  OpcodeEntry op = ins.OpcodeTable[sym->value];
+  if (op.length == 1) {
+    emitbyte(at, op.opcode);
+    listline(lst.listfile, at, 1, lineno, text);
+  } else {
+    int reg = 0;
+    if (!bykey && op.opcode == 0xE8) {
+      const char *r = readword(src);
+      if (!((r[0] == 'R' || r[0] == 'r') && r[1] >= '0' && r[1] <= '7')) error("Register expected for DJNZ");
+      reg = r[0] ? r[1] - '0' : 0;
+      if (std::strcmp(readword(src), ",") != 0) error("Comma expected for DJNZ");
+    } else if (bykey) {
+      if (std::strcmp(readword(src), "#") != 0) error(" # expected for const expressions");
+    }
+    uint16_t value = evaluate(src);
+    encode(at, op.opcode, op.length, value, reg);
+    listline(lst.listfile, at, op.length, lineno, text);
+  }
+  (void)pass;
+  loc() = static_cast<uint16_t>(at + op.length);
+}
+
+}  // namespace
+
+void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
+  int column1 = 0;
+  skipblanks(src, &column1);
+  char word[WORDMAX + 1];
+  std::strcpy(word, readword(src));
+  if (skipthisline(word)) {
+    skipline(src);
+    return;
+  }
+  if (iscomment(word)) {
+    listline(lst.listfile, loc(), 0, lineno, text);
+    skipline(src);
+    return;
+  }
+
+  // Label field.  A located label met again is checked once the operation
+  // is known: ORG and the segment directives move their label by design.
+  Symbol *label = nullptr;
+  bool checkmove = false;
+  uint16_t oldvalue = 0;
+  Symbol *s = findsym(word);
+  if (s && (s->type == LABEL || s->type == BIT)) {
+    label = s;
+    checkmove = (s->flags & LOCATED) && s->value != loc();
+    oldvalue = s->value;
+    if (!(s->flags & EQUATED)) {
+      s->value = loc();
+      s->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+    }
+    ins.curlabel = s;
+    std::strcpy(word, readword(src));
+  } else if (s) {
+    ins.curlabel = nullptr;
+  } else if (column1) {
+    Symbol *n = addsym(word, LABEL, loc(), dirhandler(noop));
+    if (n) n->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+    ins.curlabel = n;
+    std::strcpy(word, readword(src));
+  }
+
+  ins.linestart = loc();
+  if (!std::strcmp(word, ":")) std::strcpy(word, readword(src));
+  Symbol *op = iscomment(word) ? nullptr : findsym(word);
+
+  if (checkmove) {
+    bool moved = op && op->type == PSUDOOP && moveslabel(op->handler);
+    if (pass == 1) error("Label '%s' : Multiply defined", label->name);
+    else if (!moved) error("Label '%s' : Value differs in pass 2  %04x/%04x", label->name, oldvalue, ins.linestart);
+  }
+
+  if (iscomment(word)) {
+    listline(lst.listfile, loc(), 0, lineno, text);
+  } else if (op && op->type == MNEMONIC) {
+    instruction(src, pass, lineno, text, op, false);
+  } else if (op && op->type == PSUDOOP) {
+    rundirective(op, src, pass, lineno, ins.linestart, text);
+  } else if (op && (op->type == LABEL || op->type == CONST)) {
+    error("Label '%s' : Incorrect position", word);
+    listline(lst.listfile, loc(), 0, lineno, text);
+  } else if (op) {
+    error("String '%s' : Partially recognised", word);
+    listline(lst.listfile, loc(), 0, lineno, text);
+  } else {
+    std::string operand = readoperand(src);
+    std::string key = std::string(word) + operand;
+    Symbol *pat = findsym(key.c_str());
+    if (pat && pat->type == MNEMONIC) {
+      instruction(src, pass, lineno, text, pat, true);
+    } else {
+      error("String '%s %s' : Not recognised", word, operand.c_str());
+      listline(lst.listfile, loc(), 0, lineno, text);
+    }
+  }
+  skipline(src);
+}

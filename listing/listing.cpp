@@ -1,0 +1,148 @@
+// Listing rows and pages.  The same row writer serves the listing file and
+// the console echo of erroneous statements, and both share one page state.
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "driver/driver.h"
+#include "instr/instr.h"
+#include "listing/listing.h"
+#include "scan/scan.h"
+
+ListState lst;
+
+namespace {
+
+void blanks(FILE *stream, int n) {
+  for (int i = 0; i < n; ++i) std::fputc(' ', stream);
+}
+
+// With padding on, the line-number field ends on a tab stop so the source
+// text and its tabs line up.
+int alignfill() {
+  if (!lst.pad_to_tab) return 0;
+  return 8 - ((2 * lst.bytes_per_row + 11) % 8);
+}
+
+void linenumber(FILE *stream, int lineno, const char *text) {
+  if (err.line_error) std::fprintf(stream, ">%04d<%s", lineno, text);
+  else std::fprintf(stream, " %04d %s", lineno, text);
+}
+
+// Page lengths below 3 leave no room for rows under a title: no page is
+// then thrown by itself and no filler is written.
+bool degenerate() { return lst.title && lst.page_length < 3; }
+
+bool pagefull() {
+  if (lst.title) return lst.page_lines >= static_cast<uint16_t>(lst.page_length - 2);
+  return lst.page_lines >= lst.page_length;
+}
+
+void pagetop(FILE *stream) {
+  if (lst.paging_on && lst.page_lines == 0) {
+    pageheader(stream);
+    ++lst.page_lines;
+  }
+}
+
+void linedone(FILE *stream) {
+  if (lst.paging_on) ++lst.page_lines;
+  if (lst.page_length != 0 && !degenerate() && pagefull()) eject(stream);
+}
+
+void caretline(FILE *stream, const char *text) {
+  blanks(stream, 5 + 2 * lst.bytes_per_row + alignfill() + 6);
+  size_t len = std::strlen(text);
+  for (int i = 0; i < scan.wordcol; ++i)
+    std::fputc(static_cast<size_t>(i) < len && text[i] == '\t' ? '\t' : ' ', stream);
+  std::fputs("^\n", stream);
+}
+
+}  // namespace
+
+void listline(FILE *stream, uint16_t address, int count, int lineno, const char *text) {
+  if (lst.listing_on && drv.pass != 1) printline(stream, address, count, lineno, text);
+  if (err.line_error && stream != stdout && lst.echo_errors) printline(stdout, address, count, lineno, text);
+  err.line_error = false;
+}
+
+void printline(FILE *stream, uint16_t address, int count, int lineno, const char *text) {
+  if (!stream) return;
+  pagetop(stream);
+  int bpr = lst.bytes_per_row;
+  if (text[0] == '+' && count == 0 && !lst.gen_listing) {
+    // expansion rows without code are left out unless GEN asks for them
+  } else if (count <= 0) {
+    std::fprintf(stream, count == -1 ? "%04x=" : "%04x ", address);
+    blanks(stream, 2 * bpr + alignfill());
+    linenumber(stream, lineno, text);
+    linedone(stream);
+  } else {
+    // Only the bytes the statement buffer holds can be shown.
+    int base = static_cast<uint16_t>(address - ins.linestart);
+    if (base + count > LINEBYTES) count = base < LINEBYTES ? LINEBYTES - base : 0;
+    for (int k = 0; count > 0; ++k) {
+      std::fprintf(stream, "%04x ", static_cast<uint16_t>(address + k * bpr));
+      int n = count < bpr ? count : bpr;
+      for (int j = 0; j < n; ++j) std::fprintf(stream, "%02x", ins.LineBytes[base + k * bpr + j]);
+      blanks(stream, 2 * (bpr - n) + alignfill());
+      linenumber(stream, lineno, k == 0 ? text : "*\n");
+      count -= bpr;
+      linedone(stream);
+    }
+  }
+  if (err.line_error && lst.echo_errors) caretline(stream, text);
+}
+
+void passline(int pass) {
+  if (lst.listing_on && lst.listfile) std::fprintf(lst.listfile, "PASS %d\n", pass);
+  if (lst.listfile != stdout) std::fprintf(stdout, "PASS %d\n", pass);
+}
+
+void eject(FILE *stream) {
+  if (lst.listing_on && drv.pass == 2) newpage(stream);
+}
+
+void newpage(FILE *stream) {
+  if (!lst.paging_on || !stream) return;
+  if (lst.use_formfeed) {
+    std::fprintf(stream, "%c\n", 12);
+  } else if (!degenerate()) {
+    while (!pagefull()) {
+      std::fputs("\n", stream);
+      ++lst.page_lines;
+    }
+  }
+  lst.page_lines = 0;
+  ++lst.page_number;
+}
+
+void pageheader(FILE *stream) {
+  if (!lst.listing_on || drv.pass == 1 || !lst.title || !stream) return;
+  static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char date[64];
+  std::snprintf(date, sizeof date, "%s %s %2d %02d:%02d:%02d %4d", days[tm.tm_wday % 7], months[tm.tm_mon % 12],
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
+  int width = lst.page_width - 60;
+  if (width < 0) width = 0;
+  std::fprintf(stream, "FILE %-12s TITLE %-*.*s %s   PAGE %d\n", drv.srcname.c_str(), width, width, lst.title, date,
+               lst.page_number);
+  std::fputs("\n", stream);
+}
+
+void settitle(const char *text) {
+  std::free(lst.title);
+  lst.title = strdup(text);
+}
+
+void listreset() {
+  std::free(lst.title);
+  lst = ListState{};
+  err = ErrState{};
+  rep = ReportState{};
+}

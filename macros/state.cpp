@@ -1,0 +1,3 @@
+#include "macros/macros.h"
+
+MacroState mac;

@@ -1,0 +1,31 @@
+// The Intel HEX writer: data records of up to 16 bytes with 16-bit
+// addresses and the end record; no extended address records.
+#include "object/object.h"
+#include "object/objtext.h"
+
+namespace {
+
+void hexrecord(RecordWriter &w) {
+  const PendingRecord &r = w.rec;
+  unsigned sum = static_cast<unsigned>(r.count) + (r.start >> 8) + (r.start & 0xFF);
+  objtext(w, ":%02x%04x00", r.count, r.start);
+  for (int i = 0; i < r.count; ++i) {
+    objtext(w, "%02x", r.data[i]);
+    sum += r.data[i];
+  }
+  objtext(w, "%02x\n", (256 - (sum & 0xFF)) & 0xFF);
+}
+
+char endtext[16];
+
+RecordWriter hexwriter{16, "Memory Allocation Failure for Intel Hex Output File", hexrecord, endtext,
+                       true, nullptr, 0, nullptr, {}};
+
+}  // namespace
+
+void hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  if (!endtext[0]) std::snprintf(endtext, sizeof endtext, ":%02x%04x%02x%02x\n", 0, 0, 1, 255);
+  recordbyte(hexwriter, objfile, address, byte, flush);
+}
+
+void hexreset() { recordreset(hexwriter); }

@@ -1,0 +1,83 @@
+// Record collection common to the text object formats: a record grows
+// while bytes arrive at consecutive addresses and is closed by a gap, a
+// jump back, a full record or the flush.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "object/objtext.h"
+
+namespace {
+void drain(RecordWriter &w) {
+  if (w.used) std::fwrite(w.text, 1, w.used, w.out);
+  w.used = 0;
+}
+
+// Object files end their lines with CR LF on every platform.
+size_t tocrlf(char *out, const char *fmt, va_list ap) {
+  char line[256];
+  std::vsnprintf(line, sizeof line, fmt, ap);
+  size_t n = 0;
+  for (const char *p = line; *p; ++p) {
+    if (*p == '\n') out[n++] = '\r';
+    out[n++] = *p;
+  }
+  return n;
+}
+}  // namespace
+
+void objprintf(FILE *out, const char *fmt, ...) {
+  char crlf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  size_t n = tocrlf(crlf, fmt, ap);
+  va_end(ap);
+  std::fwrite(crlf, 1, n, out);
+}
+
+void objtext(RecordWriter &w, const char *fmt, ...) {
+  char crlf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  size_t n = tocrlf(crlf, fmt, ap);
+  va_end(ap);
+  if (w.used + n > OBJTEXTSIZE) drain(w);
+  std::memcpy(w.text + w.used, crlf, n);
+  w.used += n;
+}
+
+void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  w.out = objfile;
+  bool opennew = true;
+  if (w.first) {
+    w.text = static_cast<char *>(std::malloc(OBJTEXTSIZE));
+    if (!w.text) {
+      std::fputs(w.nomemory, stdout);
+      std::exit(1);
+    }
+    w.first = false;
+    w.used = 0;
+  } else if (!flush && address == static_cast<uint16_t>(w.rec.last + 1) && w.rec.count < w.maxbytes) {
+    opennew = false;
+  }
+  if (opennew) {
+    if (w.rec.count > 0) w.format(w);
+    w.rec.count = 0;
+    w.rec.start = address;
+  }
+  if (flush) {
+    objtext(w, "%s", w.endrecord);
+    drain(w);
+  } else {
+    w.rec.data[w.rec.count++] = byte;
+    w.rec.last = address;
+  }
+}
+
+void recordreset(RecordWriter &w) {
+  std::free(w.text);
+  w.text = nullptr;
+  w.first = true;
+  w.used = 0;
+  w.rec = PendingRecord{};
+}

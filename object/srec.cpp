@@ -1,0 +1,30 @@
+// The Motorola S-record writer: S1 records of up to 26 data bytes and the
+// fixed S9 termination; no header and no count record.
+#include "object/object.h"
+#include "object/objtext.h"
+
+namespace {
+
+void srecord(RecordWriter &w) {
+  const PendingRecord &r = w.rec;
+  unsigned count = static_cast<unsigned>(r.count) + 3;  // address and checksum bytes
+  unsigned sum = count + (r.start >> 8) + (r.start & 0xFF);
+  objtext(w, "S1%02x", count);
+  objtext(w, "%04x", r.start);
+  for (int i = 0; i < r.count; ++i) {
+    objtext(w, "%02x", r.data[i]);
+    sum += r.data[i];
+  }
+  objtext(w, "%02x\n", 255 - (sum & 0xFF));
+}
+
+RecordWriter srecwriter{26, "Memory Allocation Failure for Motorola S-Record Output File", srecord,
+                        "S9030000FC\n", true, nullptr, 0, nullptr, {}};
+
+}  // namespace
+
+void srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  recordbyte(srecwriter, objfile, address, byte, flush);
+}
+
+void srecreset() { recordreset(srecwriter); }

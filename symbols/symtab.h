@@ -1,0 +1,72 @@
+// The one symbol table: every name the assembler knows (instruction
+// patterns, directives, operators, labels, constants, segment names).
+#pragma once
+#include <cstdint>
+
+// A character source returns the next character of the current text as a
+// signed 8-bit value (in an int); 0 means the end of the statement.
+using CharSource = int (*)();
+
+// Directive handlers read their own operands and return a byte count (data
+// directives) or 0.  Operator handlers combine two 16-bit operands.
+using DirHandler = uint16_t (*)(CharSource src, int pass);
+using OpHandler = uint16_t (*)(uint16_t left, uint16_t right);
+
+// The handler field holds either kind; the symbol type says which one it is,
+// and it is always converted back to that kind before it is called.
+using Handler = void (*)();
+inline Handler dirhandler(DirHandler h) { return reinterpret_cast<Handler>(h); }
+inline Handler ophandler(OpHandler h) { return reinterpret_cast<Handler>(h); }
+inline DirHandler asdir(Handler h) { return reinterpret_cast<DirHandler>(h); }
+inline OpHandler asop(Handler h) { return reinterpret_cast<OpHandler>(h); }
+
+enum SymType : uint8_t {
+  MNEMONIC = 1,
+  PSUDOOP = 2,
+  OPERATOR = 3,
+  LABEL = 4,
+  CONST = 5,
+  BIT = 6,
+  MACRO = 7,
+  DEFINE = 8,
+  STRUCT = 9,
+  ADDRESSMODE = 10,
+  SEGNAME = 11,
+};
+
+// Label flags; bits 2 and up hold the segment of a located label.
+constexpr uint16_t EQUATED = 1;
+constexpr uint16_t LOCATED = 2;
+
+struct Symbol {
+  char *name;  // own copy; empty once undefsym has blanked it
+  uint16_t flags;
+  uint16_t value;
+  uint8_t type;
+  Handler handler;
+  const char *text;  // replacement text of a DEFINE entry, else null
+  uint16_t serial;   // creation number, shown by the symbol dump
+};
+
+// 2083 is prime, which spreads the character-sum hash over the table.
+constexpr int SYMSLOTS = 2083;
+
+struct SymState {
+  Symbol *symtab[SYMSLOTS];
+  uint16_t created;  // entries made so far, for the serial numbers
+};
+extern SymState syms;
+
+void clearsyms();  // empties (and frees) every slot
+int hashname(const char *name);
+Symbol *findsym(const char *name);
+Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler);
+void addsymboth(const char *name, uint8_t type, uint16_t value, Handler handler);
+void dupsym(const char *oldname, const char *newname);
+void undefsym(const char *name, int report);
+uint16_t noop(CharSource src, int pass);
+const char *typename_(int code);  // `typename` is a C++ keyword
+void sortsyms(int byname);
+
+// A small number that identifies a handler routine, stable from run to run.
+int handlerid(Handler h);
