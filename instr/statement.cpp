@@ -26,8 +26,9 @@ std::string readoperand(CharSource src) {
   return text;
 }
 
-void instruction(CharSource src, int pass, uint16_t lineno, const char *text, const Symbol *sym,
-                 bool bykey) {
+// The operand of a two-byte form reached by its pattern key follows a '#';
+// one reached by the word alone is an address (DJNZ: a register first).
+void instruction(CharSource src, uint16_t lineno, const char *text, const Symbol *sym, bool bykey) {
   uint16_t at = loc();
   if (sym->value >= ins.OpcodeTable.size()) return;
   OpcodeEntry op = ins.OpcodeTable[sym->value];
@@ -48,7 +49,6 @@ void instruction(CharSource src, int pass, uint16_t lineno, const char *text, co
     encode(at, op.opcode, op.length, value, reg);
     listline(lst.listfile, at, op.length, lineno, text);
   }
-  (void)pass;
   loc() = static_cast<uint16_t>(at + op.length);
 }
 
@@ -107,7 +107,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
   if (iscomment(word)) {
     listline(lst.listfile, loc(), 0, lineno, text);
   } else if (op && op->type == MNEMONIC) {
-    instruction(src, pass, lineno, text, op, false);
+    instruction(src, lineno, text, op, false);
   } else if (op && op->type == PSUDOOP) {
     rundirective(op, src, pass, lineno, ins.linestart, text);
   } else if (op && (op->type == LABEL || op->type == CONST)) {
@@ -121,7 +121,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
     std::string key = std::string(word) + operand;
     Symbol *pat = findsym(key.c_str());
     if (pat && pat->type == MNEMONIC) {
-      instruction(src, pass, lineno, text, pat, true);
+      instruction(src, lineno, text, pat, true);
     } else {
       error("String '%s %s' : Not recognised", word, operand.c_str());
       listline(lst.listfile, loc(), 0, lineno, text);
