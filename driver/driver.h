@@ -20,6 +20,10 @@ struct DriverState {
   std::string lstname;
   std::string objname;
   uint16_t intel_compat = 0;
+  // -c: the listing goes to the console.  The stream is taken when the
+  // files are opened, so messages raised while the flags are read (the
+  // load offset) reach the console whatever the order of the flags.
+  uint16_t listconsole = 0;
 };
 extern DriverState drv;
 

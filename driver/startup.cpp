@@ -63,20 +63,21 @@ bool isflagsep(char c) { return c == ' ' || c == '-' || c == '/'; }
 
 void toggle(uint16_t &setting) { setting = setting ? 0 : 1; }
 
-// Like atoi, but a long run of digits wraps instead of overflowing.
-uint16_t decimal(const char *s) {
+// Like atoi, but a long run of digits saturates instead of overflowing.
+long decimal(const char *s) {
   while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
   bool negative = *s == '-';
   if (*s == '-' || *s == '+') ++s;
-  unsigned value = 0;
-  for (; *s >= '0' && *s <= '9'; ++s) value = (value * 10 + static_cast<unsigned>(*s - '0')) & 0xFFFF;
-  return static_cast<uint16_t>(negative ? -value : value);
+  long value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) value = value < 100000000 ? value * 10 + (*s - '0') : value;
+  return negative ? -value : value;
 }
 
-// A row must hold at least one code byte, so counts below 1 are ignored.
+// A row must hold at least one code byte, so counts below 1 are ignored;
+// the setting itself is 16 bits wide.
 void setrowbytes(const char *digits) {
-  uint16_t n = decimal(digits);
-  if (static_cast<int16_t>(n) >= 1) lst.bytes_per_row = n;
+  long n = decimal(digits);
+  if (n >= 1 && static_cast<uint16_t>(n) >= 1) lst.bytes_per_row = static_cast<uint16_t>(n);
 }
 
 // The load offset is read by the expression evaluator from the flag's
@@ -85,6 +86,7 @@ void setloadoffset(const std::string &text) {
   setline(text.c_str());
   dropch();
   obj.loadoffset = evaluate(linesource);
+  setline("");  // the flag's text does not outlive this call
 }
 
 bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
@@ -101,7 +103,7 @@ void parseflags(const char *s) {
     char flag = s[i];
     switch (flag) {
       case '?': case 'h': case 'H': showhelp();
-      case 'c': lst.listfile = stdout; break;
+      case 'c': drv.listconsole = 1; break;
       case 'f': toggle(lst.use_formfeed); break;
       case 'n': toggle(rep.sort_by_name); break;
       case 's': toggle(rep.symbols_to_console); break;
@@ -207,7 +209,9 @@ int zebas_main(int argc, char **argv) {
     std::exit(1);
   }
   drv.lstname = makename(base, ".lst");
-  if (lst.listfile != stdout) {
+  if (drv.listconsole) {
+    lst.listfile = stdout;
+  } else {
     lst.listfile = std::fopen(drv.lstname.c_str(), "w");
     if (!lst.listfile) {
       std::printf("open failure on list output file %s\n", drv.lstname.c_str());

@@ -39,7 +39,7 @@ uint16_t op_shr(uint16_t a, uint16_t b) {
 }
 uint16_t op_add(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a + b); }
 uint16_t op_sub(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a - b); }
-uint16_t op_mul(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a * b); }
+uint16_t op_mul(uint16_t a, uint16_t b) { return static_cast<uint16_t>(static_cast<unsigned>(a) * b); }
 // A zero divisor has no result of its own; say so and go on with 0.
 uint16_t op_div(uint16_t a, uint16_t b) {
   if (b == 0) return error("Division by zero");

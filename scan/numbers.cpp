@@ -48,7 +48,7 @@ uint16_t readnumber(const char *word) {
     else if (isletter(c)) digit = static_cast<unsigned>((c & ~0x20) - 'A' + 10);
     else break;
     if (digit >= base) break;
-    value = static_cast<uint16_t>(value * base + digit);
+    value = static_cast<uint16_t>(static_cast<unsigned>(value) * base + digit);
   }
   if (i < len) {
     error("character '%c' found while reading number", copy[i]);

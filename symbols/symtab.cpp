@@ -99,7 +99,14 @@ void dupsym(const char *oldname, const char *newname) {
     error("Unable to Dup symbol '%s'", oldname);
     return;
   }
-  addsym(newname, old->type, old->value, old->handler);
+  Symbol *s = addsym(newname, old->type, old->value, old->handler);
+  if (s && old->text) {
+    // Each entry owns its copy of a replacement text.
+    size_t len = std::strlen(old->text);
+    char *copy = new (std::nothrow) char[len + 1];
+    if (copy) std::memcpy(copy, old->text, len + 1);
+    s->text = copy;
+  }
 }
 
 void undefsym(const char *name, int report) {
