@@ -9,12 +9,17 @@
 SegState seg;
 
 namespace {
-// The statement's label follows the segment it names.
-void labelupdate() {
+// The statement's label moves to the segment the directive leaves current.
+// Its segment number is replaced, not or-ed in: the label was entered in
+// the segment of the line before the directive ran, and mixing the two
+// numbers would file it under a third segment in the symbol report.
+void movelabel(uint16_t value) {
   if (!ins.curlabel) return;
-  ins.curlabel->value = loc();
-  ins.curlabel->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+  ins.curlabel->value = value;
+  ins.curlabel->flags = static_cast<uint16_t>((ins.curlabel->flags & EQUATED) | (seg.curseg * 4 + 2));
 }
+
+void labelupdate() { movelabel(loc()); }
 }  // namespace
 
 void segreset() {
@@ -34,10 +39,7 @@ uint16_t do_org(CharSource src, int) {
   if (s.total == 0) s.base = v;
   s.loc = v;
   s.orgstart = v;
-  if (ins.curlabel) {
-    ins.curlabel->value = v;
-    ins.curlabel->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
-  }
+  movelabel(v);
   return 0;
 }
 

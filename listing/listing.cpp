@@ -24,9 +24,14 @@ int alignfill() {
   return 8 - ((2 * lst.bytes_per_row + 11) % 8);
 }
 
+// A row always ends its line: the last line of a file without a line feed,
+// or the first part of an overlong line, would otherwise run into what
+// follows it.
 void linenumber(FILE *stream, int lineno, const char *text) {
   if (err.line_error) std::fprintf(stream, ">%04d<%s", lineno, text);
   else std::fprintf(stream, " %04d %s", lineno, text);
+  size_t len = std::strlen(text);
+  if (len == 0 || text[len - 1] != '\n') std::fputc('\n', stream);
 }
 
 // Page lengths below 3 leave no room for rows under a title: no page is
