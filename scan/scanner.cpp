@@ -161,6 +161,8 @@ const char *readword(CharSource src) {
   if (iswordch(c)) {
     collect(src, w, iswordch);
   } else {
+    // A punctuation character may pair with the next one into an operator
+    // word; anything else stands alone.
     c = getch(src);
     w[0] = static_cast<char>(c);
     int n = 1;
@@ -170,11 +172,9 @@ const char *readword(CharSource src) {
       else ungetch();
     }
     w[n] = 0;
-    if (n == 2 || !ispunct_(c)) {
-      getch(src);
-      ungetch();
-    }
   }
+  // The character after the word is left for the next read, behind the
+  // blanks that follow.
   skipblanks(src);
   return w;
 }
