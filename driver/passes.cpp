@@ -19,11 +19,7 @@ bool readsrcline(FILE *f, char *buf, bool *ended) {
   int n = 0;
   while (n < LINEMAX) {
     int c = std::fgetc(f);
-    if (c == EOF) {
-      *ended = true;
-      break;
-    }
-    if (c == CTRLZ) {
+    if (c == EOF || c == CTRLZ) {
       *ended = true;
       break;
     }

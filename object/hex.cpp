@@ -16,15 +16,14 @@ void hexrecord(RecordWriter &w) {
   objtext(w, "%02x\n", (256 - (sum & 0xFF)) & 0xFF);
 }
 
-char endtext[16];
+void hexend(RecordWriter &w) { objtext(w, ":%02x%04x%02x%02x\n", 0, 0, 1, 255); }
 
-RecordWriter hexwriter{16, "Memory Allocation Failure for Intel Hex Output File", hexrecord, endtext,
+RecordWriter hexwriter{16, "Memory Allocation Failure for Intel Hex Output File", hexrecord, hexend,
                        true, nullptr, 0, nullptr, {}};
 
 }  // namespace
 
 void hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  if (!endtext[0]) std::snprintf(endtext, sizeof endtext, ":%02x%04x%02x%02x\n", 0, 0, 1, 255);
   recordbyte(hexwriter, objfile, address, byte, flush);
 }
 

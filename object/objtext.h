@@ -19,7 +19,7 @@ struct RecordWriter {
   int maxbytes;               // data bytes per record
   const char *nomemory;       // message when the text buffer cannot be had
   void (*format)(RecordWriter &w);  // appends the pending record's text
-  const char *endrecord;      // appended at the flush
+  void (*finish)(RecordWriter &w);  // appends the closing record at the flush
   bool first;
   char *text;
   size_t used;

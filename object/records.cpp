@@ -66,7 +66,7 @@ void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, 
     w.rec.start = address;
   }
   if (flush) {
-    objtext(w, "%s", w.endrecord);
+    w.finish(w);
     drain(w);
   } else {
     w.rec.data[w.rec.count++] = byte;

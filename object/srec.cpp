@@ -18,8 +18,10 @@ void srecord(RecordWriter &w) {
   objtext(w, "%02x\n", 255 - (sum & 0xFF));
 }
 
-RecordWriter srecwriter{26, "Memory Allocation Failure for Motorola S-Record Output File", srecord,
-                        "S9030000FC\n", true, nullptr, 0, nullptr, {}};
+void srecend(RecordWriter &w) { objtext(w, "S9030000FC\n"); }
+
+RecordWriter srecwriter{26, "Memory Allocation Failure for Motorola S-Record Output File", srecord, srecend,
+                        true, nullptr, 0, nullptr, {}};
 
 }  // namespace
 
