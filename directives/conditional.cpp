@@ -16,7 +16,7 @@ bool skipthisline(const char *word) {
   return true;
 }
 
-uint16_t do_if(CharSource src, int) {
+uint16_t do_if(CharSource src) {
   uint16_t v = evaluate(src);
   cond.in_if = 1;
   cond.skipping = v == 0;
@@ -24,7 +24,7 @@ uint16_t do_if(CharSource src, int) {
   return 0;
 }
 
-uint16_t do_ifdef(CharSource src, int) {
+uint16_t do_ifdef(CharSource src) {
   const char *w = readword(src);
   cond.in_if = 1;
   cond.skipping = findsym(w) == nullptr;
@@ -32,7 +32,7 @@ uint16_t do_ifdef(CharSource src, int) {
   return 0;
 }
 
-uint16_t do_ifndef(CharSource src, int) {
+uint16_t do_ifndef(CharSource src) {
   const char *w = readword(src);
   cond.in_if = 1;
   cond.skipping = findsym(w) != nullptr;
@@ -40,20 +40,20 @@ uint16_t do_ifndef(CharSource src, int) {
   return 0;
 }
 
-uint16_t do_elseif(CharSource src, int) {
+uint16_t do_elseif(CharSource src) {
   uint16_t v = evaluate(src);
   cond.in_if = 1;
   cond.skipping = v == 0;
   return 0;
 }
 
-uint16_t do_else(CharSource, int) {
+uint16_t do_else(CharSource) {
   if (!cond.in_if) error("ELSE without if");
   cond.skipping = static_cast<uint16_t>(1 - cond.skipping);
   return 0;
 }
 
-uint16_t do_endif(CharSource, int) {
+uint16_t do_endif(CharSource) {
   if (!cond.in_if) error("ENDIF without if");
   cond.in_if = 0;
   --cond.ifdepth;

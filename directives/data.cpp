@@ -2,17 +2,18 @@
 // only pass 2 produces bytes.
 #include <cstring>
 
-#include "directives/directives.h"
 #include "directives/handlers.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
+#include "instr/location.h"
+#include "object/object.h"
 #include "scan/scan.h"
 
 namespace {
 bool comma(CharSource src) { return std::strcmp(readword(src), ",") == 0; }
 }  // namespace
 
-uint16_t do_db(CharSource src, int pass) {
+uint16_t do_db(CharSource src) {
   uint16_t total = 0;
   do {
     uint16_t count = 0;
@@ -26,13 +27,13 @@ uint16_t do_db(CharSource src, int pass) {
           if (c == 0) break;  // nothing left to escape
           c = escapechar(c);
         }
-        if (pass == 2) emitbyte(static_cast<uint16_t>(loc() + count), static_cast<uint8_t>(c & 0x7F));
+        if (drv.pass == 2) emitbyte(static_cast<uint16_t>(loc() + count), static_cast<uint8_t>(c & 0x7F));
         ++count;
       }
     } else {
       ungetch();
       uint16_t v = evaluate(src);
-      if (pass == 2) emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
+      if (drv.pass == 2) emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
       count = 1;
     }
     loc() = static_cast<uint16_t>(loc() + count);
@@ -41,11 +42,11 @@ uint16_t do_db(CharSource src, int pass) {
   return total;
 }
 
-uint16_t do_dw(CharSource src, int pass) {
+uint16_t do_dw(CharSource src) {
   uint16_t total = 0;
   do {
     uint16_t v = evaluate(src);
-    if (pass == 2) {
+    if (drv.pass == 2) {
       emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
       emitbyte(static_cast<uint16_t>(loc() + 1), static_cast<uint8_t>(v >> 8));
     }
@@ -55,11 +56,11 @@ uint16_t do_dw(CharSource src, int pass) {
   return total;
 }
 
-uint16_t do_ds(CharSource src, int pass) {
+uint16_t do_ds(CharSource src) {
   uint16_t n = evaluate(src);
   bool filled = comma(src);
   uint8_t fill = filled ? static_cast<uint8_t>(evaluate(src) & 0xFF) : 0;
-  if (pass == 2 && filled) {
+  if (drv.pass == 2 && filled) {
     for (uint16_t i = 0; i < n; ++i) {
       emitbyte(loc(), fill);
       loc() = static_cast<uint16_t>(loc() + 1);
@@ -70,7 +71,7 @@ uint16_t do_ds(CharSource src, int pass) {
   return 0;
 }
 
-uint16_t do_fillbyte(CharSource src, int) {
-  dirs.fillbyte = static_cast<uint8_t>(evaluate(src) & 0xFF);
+uint16_t do_fillbyte(CharSource src) {
+  obj.fillbyte = static_cast<uint8_t>(evaluate(src) & 0xFF);
   return 0;
 }

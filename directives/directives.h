@@ -1,5 +1,5 @@
-// Directives: registration, dispatch by listing class, and the state of the
-// segments, conditional assembly and the option settings they change.
+// Directives: registration, dispatch by listing class, conditional
+// assembly, and the option settings the directives change.
 #pragma once
 #include <cstdint>
 
@@ -12,58 +12,38 @@ enum ListClass : uint16_t {
   LIST_AFTER = 4,
 };
 
-// Ten location counters: _CODE, _DATA and eight named by SEG or ASEG.
-constexpr int NSEGS = 10;
-
-struct Segment {
-  uint16_t base;
-  uint16_t orgstart;
-  uint16_t loc;
-  uint16_t total;
-};
-
-struct SegState {
-  Segment segtab[NSEGS] = {};
-  uint8_t curseg = 0;
-  uint16_t nextseg = 2;
-};
-extern SegState seg;
-
-inline uint16_t &loc() { return seg.segtab[seg.curseg].loc; }
-
 struct CondState {
   uint16_t in_if = 0;
   uint16_t skipping = 0;
-  int16_t ifdepth = 0;
+  int16_t ifdepth = 0;  // open IF blocks, reset at the start of each pass
 };
 extern CondState cond;
 
 struct DirState {
+  // Intel compatibility mode: set by the -I flag or by the first "$INTEL"
+  // or "$MACROFILE", never cleared; LIST and DEBUG read it.
   uint16_t intelmode = 0;
   uint16_t xref_on = 0;
-  uint8_t fillbyte = 0xff;
 };
 extern DirState dirs;
 
+// Start-up: the segment names and the base directive set, in table order.
 void regdirectives();
+// The "$" directives and the word operators, entered once: does nothing when
+// Intel mode is already on.
 void regintel();
-void rundirective(Symbol *sym, CharSource src, int pass, uint16_t lineno, uint16_t linestart,
+// Enters the Intel set unconditionally; start-up uses it when -I has
+// switched the mode on before any symbol existed.
+void enterintel();
+// Runs a directive statement and lists it as its listing class says.
+void rundirective(Symbol *sym, CharSource src, uint16_t lineno, uint16_t linestart,
                   const char *text);
 
-void segreset();  // start of each pass
-void closesegs();
+// Whether conditional assembly drops the statement whose first word this is.
 bool skipthisline(const char *word);
-
-// Handlers other parts recognise by identity.
-uint16_t do_org(CharSource src, int pass);
-uint16_t do_cseg(CharSource src, int pass);
-uint16_t do_dseg(CharSource src, int pass);
-uint16_t do_seg(CharSource src, int pass);
-uint16_t do_else(CharSource src, int pass);
-uint16_t do_elseif(CharSource src, int pass);
-uint16_t do_endif(CharSource src, int pass);
-
-// Whether a directive handler moves the label of its statement.
+// Whether a directive handler moves the label of its statement (ORG and the
+// segment directives).
 bool moveslabel(Handler h);
 
+// Start-up state of the directives' settings and of conditional assembly.
 void dirreset();

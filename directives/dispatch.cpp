@@ -4,6 +4,7 @@
 #include "directives/directives.h"
 #include "directives/handlers.h"
 #include "instr/instr.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "scan/scan.h"
 
@@ -94,33 +95,37 @@ void regdirectives() {
   for (const auto &d : basedirs) enter(d);
 }
 
-void regintel() {
-  if (dirs.intelmode) return;
+void enterintel() {
   for (const auto &d : inteldirs) enter(d);
   regwordops();
+}
+
+void regintel() {
+  if (dirs.intelmode) return;
+  enterintel();
   dirs.intelmode = 1;
 }
 
-void rundirective(Symbol *sym, CharSource src, int pass, uint16_t lineno, uint16_t linestart,
+void rundirective(Symbol *sym, CharSource src, uint16_t lineno, uint16_t linestart,
                   const char *text) {
   DirHandler handler = asdir(sym->handler);
   switch (sym->value) {
     case LIST_DATA: {
-      uint16_t n = handler(src, pass);
+      uint16_t n = handler(src);
       listline(lst.listfile, linestart, n, lineno, text);
       break;
     }
     case LIST_VALUE:
-      handler(src, pass);
+      handler(src);
       listline(lst.listfile, ins.curlabel ? ins.curlabel->value : 0, -1, lineno, text);
       break;
     case LIST_AFTER:
-      handler(src, pass);
+      handler(src);
       listline(lst.listfile, loc(), 0, lineno, text);
       break;
     default:
       listline(lst.listfile, loc(), 0, lineno, text);
-      handler(src, pass);
+      handler(src);
       break;
   }
 }
@@ -132,6 +137,5 @@ bool moveslabel(Handler h) {
 
 void dirreset() {
   dirs = DirState{};
-  seg = SegState{};
   cond = CondState{};
 }

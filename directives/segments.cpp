@@ -1,12 +1,11 @@
-// The location counters of the ten segments and the directives that move
-// between them: ORG, CSEG, DSEG, SEG and ASEG.
-#include "directives/directives.h"
+// The segment directives ORG, CSEG, DSEG, SEG and ASEG: they set the location
+// counter of the current segment or switch to another one.
 #include "directives/handlers.h"
+#include "driver/driver.h"
 #include "instr/instr.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "scan/scan.h"
-
-SegState seg;
 
 namespace {
 // The statement's label moves to the segment the directive leaves current.
@@ -16,22 +15,13 @@ namespace {
 void movelabel(uint16_t value) {
   if (!ins.curlabel) return;
   ins.curlabel->value = value;
-  ins.curlabel->flags = static_cast<uint16_t>((ins.curlabel->flags & EQUATED) | (seg.curseg * 4 + 2));
+  ins.curlabel->flags = static_cast<uint16_t>((ins.curlabel->flags & EQUATED) | locatedin(seg.curseg));
 }
 
 void labelupdate() { movelabel(loc()); }
 }  // namespace
 
-void segreset() {
-  for (auto &s : seg.segtab) s = Segment{};
-  seg.curseg = 0;
-}
-
-void closesegs() {
-  for (auto &s : seg.segtab) s.total = static_cast<uint16_t>(s.total + (s.loc - s.orgstart));
-}
-
-uint16_t do_org(CharSource src, int) {
+uint16_t do_org(CharSource src) {
   uint16_t v = evaluate(src);
   if (exprundefined()) return static_cast<uint16_t>(error("Label for ORG : must be defined"));
   Segment &s = seg.segtab[seg.curseg];
@@ -43,19 +33,19 @@ uint16_t do_org(CharSource src, int) {
   return 0;
 }
 
-uint16_t do_cseg(CharSource, int) {
+uint16_t do_cseg(CharSource) {
   seg.curseg = 0;
   labelupdate();
   return 0;
 }
 
-uint16_t do_dseg(CharSource, int) {
+uint16_t do_dseg(CharSource) {
   seg.curseg = 1;
   labelupdate();
   return 0;
 }
 
-uint16_t do_seg(CharSource src, int pass) {
+uint16_t do_seg(CharSource src) {
   markpos();
   const char *w = readword(src);
   if (isdigitc(w[0])) {
@@ -67,7 +57,7 @@ uint16_t do_seg(CharSource src, int pass) {
   } else if (Symbol *s = findsym(w)) {
     if (s->type == SEGNAME) seg.curseg = static_cast<uint8_t>(s->value);
     else error("Segment Name expected");
-  } else if (pass == 1) {
+  } else if (drv.pass == 1) {
     if (seg.nextseg >= NSEGS) {
       error("No more free segs");
     } else {

@@ -1,6 +1,5 @@
 // EQU, "=", SET, BIT and DATA: the statement's label takes the value of an
 // expression instead of the location counter.
-#include "directives/directives.h"
 #include "directives/handlers.h"
 #include "instr/instr.h"
 #include "listing/listing.h"
@@ -23,22 +22,22 @@ Symbol *assign(CharSource src, const char *missing, bool compare) {
 }
 }  // namespace
 
-uint16_t do_equ(CharSource src, int) {
+uint16_t do_equ(CharSource src) {
   assign(src, "label expected for EQU", true);
   return 0;
 }
 
-uint16_t do_set(CharSource src, int) {
+uint16_t do_set(CharSource src) {
   assign(src, "label expected for SET", false);
   return 0;
 }
 
-uint16_t do_bit(CharSource src, int) {
+uint16_t do_bit(CharSource src) {
   if (Symbol *s = assign(src, "label expected for BIT", false)) s->type = BIT;
   return 0;
 }
 
-uint16_t do_data(CharSource src, int) {
+uint16_t do_data(CharSource src) {
   assign(src, "label expected for DATA", false);
   return 0;
 }

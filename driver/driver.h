@@ -2,42 +2,48 @@
 // source lines.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "driver/files.h"
 #include "symbols/symtab.h"
 
 extern const char *const versiontext;
 
-// One read of a source line takes at most this many characters, its line
-// feed among them; the buffer holds them and the terminator.
-constexpr int LINEMAX = 199;
-
 struct DriverState {
-  int pass = 0;
-  uint16_t lineno = 0;
-  std::string srcname;
+  int pass = 0;         // 1 or 2: the one place that says which pass runs
+  uint16_t lineno = 0;  // line number in the file being read
+  std::string srcname;  // that file's name as opened
   std::string lstname;
   std::string objname;
-  uint16_t intel_compat = 0;
   // -c: the listing goes to the console.  The stream is taken when the
   // files are opened, so messages raised while the flags are read (the
   // load offset) reach the console whatever the order of the flags.
   uint16_t listconsole = 0;
+  // An output file could not be written or closed: the run ends with exit
+  // status 1 whatever the error count.
+  bool fileproblem = false;
 };
 extern DriverState drv;
 
+// Runs the assembler as the command line says and returns its exit status.
 int zebas_main(int argc, char **argv);
+// Ends the run at once with this exit status: unwinds to zebas_main, which
+// returns it.  Every early end (help text, a file that cannot be opened or
+// read, an object writer without memory) goes through here.
+[[noreturn]] void fatal(int status);
+
 void parseflags(const char *s);
 [[noreturn]] void showhelp();
 std::string makename(const std::string &base, const char *ext);
 std::string exedir(const char *argv0);
 
-// Reads one line by the source rules into buf (LINEMAX + 1 bytes);
-// false at the end of the stream.
-bool readsrcline(FILE *f, char *buf, bool *ended);
-void assemble(FILE *src);
-void readlines(FILE *f, int pass);
+// Both passes over the opened source and the closing steps.
+void assemble(InFile *src);
+// Reads the file from its beginning and hands every line on (text
+// definitions, macro recording, statement assembly).  The scanner's text
+// position and character sources are saved on entry and put back on return,
+// so an INCLUDE or an expansion around it continues where it was.
+void readlines(InFile *f);
 
-// Returns every subsystem to its start-up state (for in-process tests).
+// Returns every subsystem to its start-up state, closing what is open.
 void resetall();

@@ -1,51 +1,41 @@
 // The two passes over the source and the line loop shared with included
 // files.
+#include <cstdio>
 #include <cstring>
 
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/macros.h"
 #include "object/object.h"
 #include "scan/scan.h"
 
-namespace {
-constexpr int CTRLZ = 26;  // ends a text file, as DOS editors wrote it
-}
-
-bool readsrcline(FILE *f, char *buf, bool *ended) {
-  if (*ended) return false;
-  int n = 0;
-  while (n < LINEMAX) {
-    int c = std::fgetc(f);
-    if (c == EOF || c == CTRLZ) {
-      *ended = true;
-      break;
-    }
-    if (c == '\r' || c == 0) continue;
-    buf[n++] = static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  buf[n] = 0;
-  return n > 0;
-}
-
-void readlines(FILE *f, int pass) {
-  std::rewind(f);
+void readlines(InFile *f) {
+  ScanFrame outer = savescan();
+  // File lines are always read by the line source, also when the file is an
+  // INCLUDE met inside a macro expansion.
+  scan.cursource = scan.savedsource = linesource;
+  rewindinput(f);
   char line[LINEMAX + 1];
   char copy[LINEMAX + 1];
-  bool ended = false;
-  while (readsrcline(f, line, &ended)) {
+  ReadResult r;
+  while ((r = readsrcline(f, line)) == READ_LINE) {
     std::memcpy(copy, line, sizeof line);
     setline(line);
     dropch();
     ++drv.lineno;
-    assembleline(scan.cursource, pass, drv.lineno, copy);
+    assembleline(linesource, drv.lineno, copy);
   }
+  if (r == READ_ERROR) {
+    std::printf("read error on input file %s\n", drv.srcname.c_str());
+    fatal(1);
+  }
+  restorescan(outer);
 }
 
-void assemble(FILE *src) {
+void assemble(InFile *src) {
   addsym("_PASS", CONST, 0, dirhandler(noop));
   std::fprintf(lst.listfile, "%s\n", versiontext);
   for (int pass = 1; pass <= 2; ++pass) {
@@ -58,13 +48,16 @@ void assemble(FILE *src) {
     drv.lineno = 0;
     mac.macrodepth = 0;
     cond.ifdepth = 0;
-    readlines(src, pass);
+    readlines(src);
     if (mac.macrodepth != 0) error("Warning : Open MACRO-ENDM Definition");
     if (cond.ifdepth != 0) error("Warning : Open IF-ENDIF Definition");
   }
-  std::fclose(src);
-  objbyte(obj.objfile, 0, 0, 1);
-  if (std::fclose(obj.objfile) != 0) std::fputs("File error closing .HEX file\n", stderr);
+  closeinput(src);
+  if (!objbyte(obj.objfile, 0, 0, 1)) fatal(1);
+  if (!closeoutput(obj.objfile)) {
+    std::fputs("File error closing .HEX file\n", stderr);
+    drv.fileproblem = true;
+  }
   obj.objfile = nullptr;
-  endreport();
+  if (!endreport()) drv.fileproblem = true;
 }

@@ -12,7 +12,9 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
+#include "instr/location.h"
 #include "listing/listing.h"
+#include "macros/macros.h"
 #include "object/object.h"
 #include "scan/scan.h"
 
@@ -91,7 +93,14 @@ void setloadoffset(const std::string &text) {
 
 bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
 
+// What fatal throws; only zebas_main catches it.
+struct FatalExit {
+  int status;
+};
+
 }  // namespace
+
+void fatal(int status) { throw FatalExit{status}; }
 
 void parseflags(const char *s) {
   size_t n = std::strlen(s);
@@ -110,10 +119,10 @@ void parseflags(const char *s) {
       case 'l': toggle(lst.listing_on); break;
       case 'v': lst.echo_errors = 0; break;
       case 'o': toggle(obj.object_on); break;
-      case 'i': obj.object_format = 0; break;
-      case 'b': obj.object_format = 1; break;
-      case 'm': obj.object_format = 2; break;
-      case 'I': drv.intel_compat = 1; break;
+      case 'i': obj.object_format = OBJ_HEX; break;
+      case 'b': obj.object_format = OBJ_BIN; break;
+      case 'm': obj.object_format = OBJ_SREC; break;
+      case 'I': dirs.intelmode = 1; break;
       case 'd': toggle(obj.debug_symbols); break;
       case 'p': toggle(rep.dump_all); break;
       case 'w': setrowbytes(s + i + 1); break;
@@ -140,7 +149,7 @@ void showhelp() {
       std::getchar();
     }
   }
-  std::exit(0);
+  fatal(0);
 }
 
 std::string makename(const std::string &base, const char *ext) {
@@ -166,19 +175,26 @@ std::string exedir(const char *argv0) {
 }
 
 void resetall() {
+  filesreset();
   clearsyms();
+  syms.report = error;
   scanreset();
   num = NumState{};
   evalreset();
   instrreset();
+  locreset();
   dirreset();
+  macreset();
   listreset();
   objreset();
   drv = DriverState{};
 }
 
-int zebas_main(int argc, char **argv) {
-  scanreset();
+namespace {
+
+// The start-up sequence: flags, banner or help, the symbols that exist
+// before the first line, the three files, then both passes.
+int run(int argc, char **argv) {
   std::string base;
   bool havebase = false;
   for (int i = 1; i < argc; ++i) {
@@ -200,13 +216,16 @@ int zebas_main(int argc, char **argv) {
   regdirectives();
   regconstants();
   addsym("ZEBAS", CONST, 1, dirhandler(noop));
-  if (drv.intel_compat) regintel();
+  // -I switched the mode on before any symbol existed; its names go in now.
+  if (dirs.intelmode) enterintel();
 
+  // The source must be a regular file, and is checked before the listing
+  // and the object file are created, so a bad source leaves them alone.
   drv.srcname = makename(base, ".a80");
-  FILE *src = std::fopen(drv.srcname.c_str(), "r");
+  InFile *src = openinput(drv.srcname.c_str());
   if (!src) {
     std::printf("open failure on input file %s\n", drv.srcname.c_str());
-    std::exit(1);
+    fatal(1);
   }
   drv.lstname = makename(base, ".lst");
   if (drv.listconsole) {
@@ -215,15 +234,30 @@ int zebas_main(int argc, char **argv) {
     lst.listfile = std::fopen(drv.lstname.c_str(), "w");
     if (!lst.listfile) {
       std::printf("open failure on list output file %s\n", drv.lstname.c_str());
-      std::exit(1);
+      fatal(1);
     }
   }
   drv.objname = makename(base, objext());
   obj.objfile = std::fopen(drv.objname.c_str(), "wb");
   if (!obj.objfile) {
     std::printf("open failure on hex output file %s\n", drv.objname.c_str());
-    std::exit(1);
+    fatal(1);
   }
   assemble(src);
+  if (drv.fileproblem) return 1;
   return err.error_count ? 4 : 0;
+}
+
+}  // namespace
+
+int zebas_main(int argc, char **argv) {
+  resetall();
+  int status;
+  try {
+    status = run(argc, argv);
+  } catch (const FatalExit &e) {
+    status = e.status;
+  }
+  std::fflush(stdout);
+  return status;
 }

@@ -1,25 +1,26 @@
 // The instruction-set definitions file: one pattern per line, the pattern
 // word in column 1 and the opcode field "opcode.length" after one blank.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "driver/driver.h"
 #include "instr/instr.h"
 #include "scan/scan.h"
 
-InstrState ins;
+DefsState defs;
 
 void loaddefs(const char *name) {
-  FILE *f = std::fopen(name, "r");
+  // A directory or a device holds no definitions: refused like a missing
+  // file, so that no source is assembled without its instruction set.
+  InFile *f = openinput(name);
   if (!f) {
     std::fprintf(stderr, "open failure on data file %s", name);
-    std::exit(1);
+    fatal(1);
   }
   char line[LINEMAX + 1];
-  bool ended = false;
   uint16_t index = 0;
-  while (readsrcline(f, line, &ended)) {
+  ReadResult r;
+  while ((r = readsrcline(f, line)) == READ_LINE) {
     // The pattern word ends at the first white space; a line that begins
     // with white space or ';' holds no pattern.
     char *p = line;
@@ -36,8 +37,12 @@ void loaddefs(const char *name) {
     addsym(word.c_str(), MNEMONIC, index, dirhandler(noop));
     unsigned opcode = 0, length = 0;
     if (hadfield) std::sscanf(p + 1, "%02x.%01x", &opcode, &length);
-    ins.OpcodeTable.push_back({static_cast<uint8_t>(opcode & 0xFF), static_cast<uint8_t>(length & 0xFF)});
+    defs.OpcodeTable.push_back({static_cast<uint8_t>(opcode & 0xFF), static_cast<uint8_t>(length & 0xFF)});
     ++index;
   }
-  std::fclose(f);
+  closeinput(f);
+  if (r == READ_ERROR) {
+    std::fprintf(stderr, "read error on data file %s\n", name);
+    fatal(1);
+  }
 }

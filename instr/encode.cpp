@@ -1,6 +1,5 @@
 // Operand encoding and the single path by which code bytes leave the
 // assembler.
-#include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
 #include "listing/listing.h"
@@ -40,11 +39,12 @@ void emitbyte(uint16_t address, uint8_t byte) {
   int16_t offset = static_cast<int16_t>(static_cast<uint16_t>(address - ins.linestart));
   if (offset >= 0 && offset < LINEBYTES) ins.LineBytes[offset] = byte;
   else error("memory overflow");
-  objbyte(obj.objfile, static_cast<uint16_t>(address - obj.loadoffset), byte, 0);
+  // A writer that cannot get its memory has said so; the run ends.
+  if (!objbyte(obj.objfile, static_cast<uint16_t>(address - obj.loadoffset), byte, 0)) fatal(1);
 }
 
 void instrreset() {
-  ins.OpcodeTable.clear();
+  defs.OpcodeTable.clear();
   ins.curlabel = nullptr;
   ins.linestart = 0;
   for (auto &b : ins.LineBytes) b = 0;

@@ -6,8 +6,11 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "scan/scan.h"
+
+InstrState ins;
 
 namespace {
 
@@ -30,8 +33,8 @@ std::string readoperand(CharSource src) {
 // one reached by the word alone is an address (DJNZ: a register first).
 void instruction(CharSource src, uint16_t lineno, const char *text, const Symbol *sym, bool bykey) {
   uint16_t at = loc();
-  if (sym->value >= ins.OpcodeTable.size()) return;
-  OpcodeEntry op = ins.OpcodeTable[sym->value];
+  if (sym->value >= defs.OpcodeTable.size()) return;
+  OpcodeEntry op = defs.OpcodeTable[sym->value];
   if (op.length == 1) {
     emitbyte(at, op.opcode);
     listline(lst.listfile, at, 1, lineno, text);
@@ -54,7 +57,7 @@ void instruction(CharSource src, uint16_t lineno, const char *text, const Symbol
 
 }  // namespace
 
-void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
+void assembleline(CharSource src, uint16_t lineno, const char *text) {
   int column1 = 0;
   skipblanks(src, &column1);
   char word[WORDMAX + 1];
@@ -81,7 +84,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
     oldvalue = s->value;
     if (!(s->flags & EQUATED)) {
       s->value = loc();
-      s->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+      s->flags |= locatedin(seg.curseg);
     }
     ins.curlabel = s;
     std::strcpy(word, readword(src));
@@ -89,7 +92,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
     ins.curlabel = nullptr;
   } else if (column1) {
     Symbol *n = addsym(word, LABEL, loc(), dirhandler(noop));
-    if (n) n->flags |= static_cast<uint16_t>(seg.curseg * 4 + 2);
+    if (n) n->flags |= locatedin(seg.curseg);
     ins.curlabel = n;
     std::strcpy(word, readword(src));
   }
@@ -100,7 +103,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
 
   if (checkmove) {
     bool moved = op && op->type == PSUDOOP && moveslabel(op->handler);
-    if (pass == 1) error("Label '%s' : Multiply defined", label->name);
+    if (drv.pass == 1) error("Label '%s' : Multiply defined", label->name);
     else if (!moved) error("Label '%s' : Value differs in pass 2  %04x/%04x", label->name, oldvalue, ins.linestart);
   }
 
@@ -109,7 +112,7 @@ void assembleline(CharSource src, int pass, uint16_t lineno, const char *text) {
   } else if (op && op->type == MNEMONIC) {
     instruction(src, lineno, text, op, false);
   } else if (op && op->type == PSUDOOP) {
-    rundirective(op, src, pass, lineno, ins.linestart, text);
+    rundirective(op, src, lineno, ins.linestart, text);
   } else if (op && (op->type == LABEL || op->type == CONST)) {
     error("Label '%s' : Incorrect position", word);
     listline(lst.listfile, loc(), 0, lineno, text);

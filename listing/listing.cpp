@@ -146,6 +146,7 @@ void settitle(const char *text) {
 }
 
 void listreset() {
+  if (lst.listfile && lst.listfile != stdout) std::fclose(lst.listfile);
   std::free(lst.title);
   lst = ListState{};
   err = ErrState{};

@@ -5,12 +5,17 @@
 #include <cstdio>
 
 struct ErrState {
-  uint16_t error_count = 0;
-  bool line_error = false;
+  // Every report counts; wide enough that no run can wrap it to 0.
+  uint64_t error_count = 0;
+  bool line_error = false;  // the next listed statement is marked
   uint16_t terse_errors = 0;
 };
 extern ErrState err;
 
+// Reports a problem of the source: one message line ("** ERROR Line %04d "
+// or, with -a, "file:line:ERROR " before the message) to the listing and to
+// the console, the statement marked, the count raised.  Returns 0, which
+// callers return or use as the value of what failed.
 [[gnu::format(printf, 1, 2)]] int error(const char *fmt, ...);
 
 struct ListState {
@@ -45,7 +50,9 @@ struct ReportState {
 };
 extern ReportState rep;
 
-void endreport();
+// The end-of-assembly reports; closes the listing.  False when the listing
+// could not be written whole.
+bool endreport();
 void segreport(FILE *stream);
 void symreport(FILE *stream);
 void undefreport(FILE *stream);

@@ -2,7 +2,10 @@
 // and errors, and the symbol dump of -p.
 #include <cstdio>
 
-#include "directives/directives.h"
+#include <climits>
+
+#include "driver/files.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "symbols/symtab.h"
 
@@ -28,7 +31,7 @@ void section(FILE *stream, int &column, bool constants, int segment) {
   for (const Symbol *s : syms.symtab) {
     if (!isreported(s)) continue;
     bool member = constants ? (s->flags & EQUATED) != 0
-                            : (s->flags & LOCATED) != 0 && (s->flags >> 2) == segment;
+                            : (s->flags & LOCATED) != 0 && segmentof(s->flags) == segment;
     if (!member) continue;
     std::fprintf(stream, "%04x ", s->value);
     std::fprintf(stream, "%-14.14s", s->name);
@@ -45,7 +48,7 @@ void section(FILE *stream, int &column, bool constants, int segment) {
 
 }  // namespace
 
-void endreport() {
+bool endreport() {
   closesegs();
   newpage(lst.listfile);
   pageheader(lst.listfile);
@@ -58,10 +61,12 @@ void endreport() {
     if (rep.symbols_to_console) symreport(stdout);
     undefreport(stdout);
   }
-  if (std::fclose(lst.listfile) != 0) std::fputs("File error closing .LST file\n", stderr);
+  bool written = closeoutput(lst.listfile);
+  if (!written) std::fputs("File error closing .LST file\n", stderr);
   lst.listfile = nullptr;
-  if (console) return;  // the console is closed: nothing more is written
+  if (console) return written;  // the console is closed: nothing more is written
   if (rep.dump_all) dumpsyms();
+  return written;
 }
 
 void segreport(FILE *stream) {
@@ -90,8 +95,11 @@ void undefreport(FILE *stream) {
   } else {
     std::fputs("- No Undefined Labels\n", stream);
   }
-  if (err.error_count) std::fprintf(stream, "- %3d Error%c\n", err.error_count, err.error_count == 1 ? ' ' : 's');
-  else std::fputs("- No Errors\n", stream);
+  uint64_t n = err.error_count;
+  char plural = n == 1 ? ' ' : 's';
+  if (n == 0) std::fputs("- No Errors\n", stream);
+  else if (n <= INT_MAX) std::fprintf(stream, "- %3d Error%c\n", static_cast<int>(n), plural);
+  else std::fprintf(stream, "- %3llu Error%c\n", static_cast<unsigned long long>(n), plural);
   std::fputs("\n", stream);
 }
 

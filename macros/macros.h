@@ -7,3 +7,6 @@ struct MacroState {
   uint16_t macrodepth = 0;  // definitions opened in pass 1 and not yet ended
 };
 extern MacroState mac;
+
+// Start-up state of the macro subsystem.
+void macreset();

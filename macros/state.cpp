@@ -1,3 +1,5 @@
 #include "macros/macros.h"
 
 MacroState mac;
+
+void macreset() { mac = MacroState{}; }

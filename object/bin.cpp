@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "directives/directives.h"
 #include "object/object.h"
 
 namespace {
@@ -17,25 +16,26 @@ struct BinState {
 BinState bin;
 }  // namespace
 
-void binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   if (bin.first) {
     bin.Image = static_cast<uint8_t *>(std::malloc(IMAGESIZE));
     if (!bin.Image) {
       std::fputs("Memory Allocation Failure for Binary Output File", stdout);
-      std::exit(1);
+      return false;
     }
     // The fill value in force at the first byte fills every gap.
-    std::memset(bin.Image, dirs.fillbyte, IMAGESIZE);
+    std::memset(bin.Image, obj.fillbyte, IMAGESIZE);
     bin.first = false;
   }
   if (flush) {
     unsigned long size = bin.imagetop + 1;
     std::printf("Binary File Size      Total %04lx bytes\n", size);
     std::fwrite(bin.Image, 1, size, objfile);
-    return;
+    return true;
   }
   bin.Image[address] = byte;
   if (address > bin.imagetop) bin.imagetop = address;
+  return true;
 }
 
 void binreset() {

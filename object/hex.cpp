@@ -19,12 +19,12 @@ void hexrecord(RecordWriter &w) {
 void hexend(RecordWriter &w) { objtext(w, ":%02x%04x%02x%02x\n", 0, 0, 1, 255); }
 
 RecordWriter hexwriter{16, "Memory Allocation Failure for Intel Hex Output File", hexrecord, hexend,
-                       true, nullptr, 0, nullptr, {}};
+                       true, nullptr, 0, 0, false, {}};
 
 }  // namespace
 
-void hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  recordbyte(hexwriter, objfile, address, byte, flush);
+bool hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  return recordbyte(hexwriter, objfile, address, byte, flush);
 }
 
 void hexreset() { recordreset(hexwriter); }

@@ -1,11 +1,13 @@
 // The record text shared by the Intel HEX and S-record writers: a pending
 // record and the object text collected for the flush.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-// The object text is gathered in blocks of this size and written at the
-// flush; a block that fills up is written out first, so no record is lost.
+// The object text starts in a buffer of this size, obtained at the first
+// byte, and grows as needed: nothing reaches the file before the flush, so
+// output switched off at the end leaves no partial text behind.
 constexpr size_t OBJTEXTSIZE = 65536;
 
 struct PendingRecord {
@@ -16,14 +18,15 @@ struct PendingRecord {
 };
 
 struct RecordWriter {
-  int maxbytes;               // data bytes per record
-  const char *nomemory;       // message when the text buffer cannot be had
+  int maxbytes;                     // data bytes per record
+  const char *nomemory;             // message when the text buffer cannot be had
   void (*format)(RecordWriter &w);  // appends the pending record's text
   void (*finish)(RecordWriter &w);  // appends the closing record at the flush
   bool first;
   char *text;
   size_t used;
-  FILE *out;
+  size_t size;
+  bool nomem;  // the text could not grow
   PendingRecord rec;
 };
 
@@ -31,5 +34,7 @@ struct RecordWriter {
 [[gnu::format(printf, 2, 3)]] void objtext(RecordWriter &w, const char *fmt, ...);
 // Writes formatted text straight to the object file with CR LF line ends.
 [[gnu::format(printf, 2, 3)]] void objprintf(FILE *out, const char *fmt, ...);
-void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush);
+// One call of a text writer; false when its memory could not be had (the
+// message has been printed).
+bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush);
 void recordreset(RecordWriter &w);

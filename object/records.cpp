@@ -8,11 +8,6 @@
 #include "object/objtext.h"
 
 namespace {
-void drain(RecordWriter &w) {
-  if (w.used) std::fwrite(w.text, 1, w.used, w.out);
-  w.used = 0;
-}
-
 // Object files end their lines with CR LF on every platform.
 size_t tocrlf(char *out, const char *fmt, va_list ap) {
   char line[256];
@@ -23,6 +18,22 @@ size_t tocrlf(char *out, const char *fmt, va_list ap) {
     out[n++] = *p;
   }
   return n;
+}
+
+// Room for n more bytes of text; false (and nomem) when it cannot be had.
+bool reserve(RecordWriter &w, size_t n) {
+  if (w.nomem) return false;
+  if (w.used + n <= w.size) return true;
+  size_t size = w.size ? w.size : OBJTEXTSIZE;
+  while (w.used + n > size) size *= 2;
+  char *grown = static_cast<char *>(std::realloc(w.text, size));
+  if (!grown) {
+    w.nomem = true;
+    return false;
+  }
+  w.text = grown;
+  w.size = size;
+  return true;
 }
 }  // namespace
 
@@ -41,22 +52,20 @@ void objtext(RecordWriter &w, const char *fmt, ...) {
   va_start(ap, fmt);
   size_t n = tocrlf(crlf, fmt, ap);
   va_end(ap);
-  if (w.used + n > OBJTEXTSIZE) drain(w);
+  if (!reserve(w, n)) return;
   std::memcpy(w.text + w.used, crlf, n);
   w.used += n;
 }
 
-void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  w.out = objfile;
+bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   bool opennew = true;
   if (w.first) {
-    w.text = static_cast<char *>(std::malloc(OBJTEXTSIZE));
-    if (!w.text) {
-      std::fputs(w.nomemory, stdout);
-      std::exit(1);
-    }
     w.first = false;
     w.used = 0;
+    if (!reserve(w, OBJTEXTSIZE)) {
+      std::fputs(w.nomemory, stdout);
+      return false;
+    }
   } else if (!flush && address == static_cast<uint16_t>(w.rec.last + 1) && w.rec.count < w.maxbytes) {
     opennew = false;
   }
@@ -67,11 +76,16 @@ void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, 
   }
   if (flush) {
     w.finish(w);
-    drain(w);
+    if (!w.nomem && w.used) std::fwrite(w.text, 1, w.used, objfile);
   } else {
     w.rec.data[w.rec.count++] = byte;
     w.rec.last = address;
   }
+  if (w.nomem) {
+    std::fputs(w.nomemory, stdout);
+    return false;
+  }
+  return true;
 }
 
 void recordreset(RecordWriter &w) {
@@ -79,5 +93,7 @@ void recordreset(RecordWriter &w) {
   w.text = nullptr;
   w.first = true;
   w.used = 0;
+  w.size = 0;
+  w.nomem = false;
   w.rec = PendingRecord{};
 }

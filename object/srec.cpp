@@ -21,12 +21,12 @@ void srecord(RecordWriter &w) {
 void srecend(RecordWriter &w) { objtext(w, "S9030000FC\n"); }
 
 RecordWriter srecwriter{26, "Memory Allocation Failure for Motorola S-Record Output File", srecord, srecend,
-                        true, nullptr, 0, nullptr, {}};
+                        true, nullptr, 0, 0, false, {}};
 
 }  // namespace
 
-void srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  recordbyte(srecwriter, objfile, address, byte, flush);
+bool srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  return recordbyte(srecwriter, objfile, address, byte, flush);
 }
 
 void srecreset() { recordreset(srecwriter); }

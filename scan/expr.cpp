@@ -3,9 +3,9 @@
 // evaluator itself knows only unary operators, brackets, "$", character
 // constants and numbers.
 #include <cstring>
+#include <iterator>
 
-#include "directives/directives.h"
-#include "driver/driver.h"
+#include "instr/location.h"
 #include "listing/listing.h"
 #include "scan/scan.h"
 

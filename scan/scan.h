@@ -9,15 +9,29 @@
 // characters: one more than the longest source line, so no line is cut.
 constexpr int WORDMAX = 199;
 
-struct ScanState {
+// The current text and the read position in it, as one value: a reader
+// that takes over the scanner (an included file, a macro expansion) saves
+// it and puts it back when it is done.
+struct TextPos {
   const char *start = nullptr;   // the current text
   const char *cursor = nullptr;  // next character to be read
+  int lastch = 0;                // last character returned by getch
+  bool pushed = false;           // lastch is to be returned once more
+  bool lastadv = false;          // the source moved the cursor for lastch
+};
+
+// What a nested reader saves besides the position: the character sources.
+struct ScanFrame {
+  TextPos pos;
+  CharSource cursource;
+  CharSource savedsource;
+};
+
+struct ScanState {
+  TextPos pos;
   CharSource cursource = nullptr;
   CharSource savedsource = nullptr;
-  int lastch = 0;        // last character returned by getch
-  bool pushed = false;   // lastch is to be returned once more
-  bool lastadv = false;  // the source moved the cursor for lastch
-  const char *mark = nullptr;
+  const char *mark = nullptr;  // markpos / restorepos
   int wordcol = 0;
   char word[WORDMAX + 1] = {};
   char field[WORDMAX + 1] = {};
@@ -32,24 +46,51 @@ bool isletter(int c);
 bool ispunct_(int c);
 bool iswordch(int c);  // letters, digits, '_' and '$'
 
+// The character sources.  A newline and the terminating NUL both read as 0,
+// the end of the statement.  linesource reads the current text;
+// macrosource does the same and, at the text's NUL, returns to the saved
+// source (popsource), which ends a macro expansion by itself.
 int linesource();
 int macrosource();
+// Makes text the current text, read from its first character; the pushback
+// is left alone (callers starting a statement call dropch).
 void setline(const char *text);
+// Characters taken from the current text so far.
 int column();
+// Makes src the current source, remembering the current one (one level).
 void pushsource(CharSource src);
+// Goes back to the remembered source.
 void popsource();
+// The scanner's state apart from its result buffers, and putting it back.
+ScanFrame savescan();
+void restorescan(const ScanFrame &frame);
+// The next character, the pushed-back one first.
 int getch(CharSource src);
+// The next getch returns the last character again (one character deep).
 void ungetch();
+// Forgets a pushed-back character.
 void dropch();
+// Remembers the position of the next character to be read...
 void markpos();
+// ...and goes back to it, forgetting any pushback.
 void restorepos();
+// Whether anything but blanks is left of the statement; reads nothing.
 bool moreonline(CharSource src);
+// Skips blanks and returns the next character, left unread; *adjacent is
+// 1 when no blank came first.
 int skipblanks(CharSource src, int *adjacent = nullptr);
+// Consumes the rest of the statement, never passing its end twice.
 void skipline(CharSource src);
+// The next word (empty at the end of the statement), the blanks after it
+// consumed; valid until the next readword.  Also sets wordcol.
 const char *readword(CharSource src);
+// The next run of non-blank characters; valid until the next readfield.
 const char *readfield(CharSource src);
+// The rest of the statement from its next non-blank character on.
 const char *readrest(CharSource src);
+// Whether the two characters form one two-character operator word.
 bool pairop(int first, int second);
+// Start-up state: no text, both sources linesource.
 void scanreset();
 
 // Numbers and character constants.

@@ -1,7 +1,5 @@
 // The line scanner: the one reader through which every part takes the
 // characters and words of the statement being assembled.
-#include <cstring>
-
 #include "scan/scan.h"
 
 ScanState scan;
@@ -30,17 +28,17 @@ int classof(int c) { return (c >= 0 && c < 128) ? classes.cls[c] : static_cast<i
 // NUL both end the statement.  At the NUL the cursor stays put, so every
 // further read returns 0 again; after a newline it moves on.
 int readtext() {
-  if (!scan.cursor) {
-    scan.lastadv = false;
+  if (!scan.pos.cursor) {
+    scan.pos.lastadv = false;
     return 0;
   }
-  int c = static_cast<int8_t>(*scan.cursor);
+  int c = static_cast<int8_t>(*scan.pos.cursor);
   if (c == 0) {
-    scan.lastadv = false;
+    scan.pos.lastadv = false;
     return 0;
   }
-  ++scan.cursor;
-  scan.lastadv = true;
+  ++scan.pos.cursor;
+  scan.pos.lastadv = true;
   return c == '\n' ? 0 : c;
 }
 
@@ -81,16 +79,16 @@ int linesource() { return readtext(); }
 
 int macrosource() {
   int c = readtext();
-  if (c == 0 && !scan.lastadv) popsource();
+  if (c == 0 && !scan.pos.lastadv) popsource();
   return c;
 }
 
 void setline(const char *text) {
-  scan.start = text;
-  scan.cursor = text;
+  scan.pos.start = text;
+  scan.pos.cursor = text;
 }
 
-int column() { return static_cast<int>(scan.cursor - scan.start); }
+int column() { return static_cast<int>(scan.pos.cursor - scan.pos.start); }
 
 void pushsource(CharSource src) {
   scan.savedsource = scan.cursource;
@@ -99,28 +97,36 @@ void pushsource(CharSource src) {
 
 void popsource() { scan.cursource = scan.savedsource; }
 
-int getch(CharSource src) {
-  if (scan.pushed) {
-    scan.pushed = false;
-    return scan.lastch;
-  }
-  scan.lastch = src();
-  return scan.lastch;
+ScanFrame savescan() { return {scan.pos, scan.cursource, scan.savedsource}; }
+
+void restorescan(const ScanFrame &frame) {
+  scan.pos = frame.pos;
+  scan.cursource = frame.cursource;
+  scan.savedsource = frame.savedsource;
 }
 
-void ungetch() { scan.pushed = true; }
+int getch(CharSource src) {
+  if (scan.pos.pushed) {
+    scan.pos.pushed = false;
+    return scan.pos.lastch;
+  }
+  scan.pos.lastch = src();
+  return scan.pos.lastch;
+}
 
-void dropch() { scan.pushed = false; }
+void ungetch() { scan.pos.pushed = true; }
+
+void dropch() { scan.pos.pushed = false; }
 
 void markpos() {
   // A pushed-back character has already left the text; the next read
   // starts with it, so remember where it stood.
-  scan.mark = (scan.pushed && scan.lastadv) ? scan.cursor - 1 : scan.cursor;
+  scan.mark = (scan.pos.pushed && scan.pos.lastadv) ? scan.pos.cursor - 1 : scan.pos.cursor;
 }
 
 void restorepos() {
-  scan.cursor = scan.mark;
-  scan.pushed = false;
+  scan.pos.cursor = scan.mark;
+  scan.pos.pushed = false;
 }
 
 bool moreonline(CharSource src) {

@@ -8,17 +8,14 @@
 #include <cstring>
 #include <new>
 
-#include "listing/listing.h"
-
 SymState syms;
 
 namespace {
 
-// Handlers in the order they were first stored, so the dump can name each
-// one with a number that does not change between runs.
-constexpr int MAXHANDLERS = 256;
-Handler knownhandlers[MAXHANDLERS];
-int nhandlers = 0;
+template <class... Args>
+void complain(const char *fmt, Args... args) {
+  if (syms.report) syms.report(fmt, args...);
+}
 
 void freesym(Symbol *s) {
   delete[] s->name;
@@ -34,6 +31,7 @@ void clearsyms() {
     slot = nullptr;
   }
   syms.created = 0;
+  syms.nhandlers = 0;
 }
 
 int hashname(const char *name) {
@@ -56,19 +54,19 @@ Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) 
   int slot = hashname(name);
   for (int probes = 0; syms.symtab[slot] && probes < SYMSLOTS; ++probes) slot = (slot + 1) % SYMSLOTS;
   if (syms.symtab[slot]) {
-    error("Symbol table entry full");
+    complain("Symbol table entry full");
     return nullptr;
   }
   Symbol *s = new (std::nothrow) Symbol{};
   if (!s) {
-    error("No symbol space left for structures");
+    complain("No symbol space left for structures");
     return nullptr;
   }
   size_t len = std::strlen(name);
   s->name = new (std::nothrow) char[len + 1];
   if (!s->name) {
     delete s;
-    error("No symbol space left for strings");
+    complain("No symbol space left for strings");
     return nullptr;
   }
   std::memcpy(s->name, name, len + 1);
@@ -96,7 +94,7 @@ void addsymboth(const char *name, uint8_t type, uint16_t value, Handler handler)
 void dupsym(const char *oldname, const char *newname) {
   Symbol *old = findsym(oldname);
   if (!old) {
-    error("Unable to Dup symbol '%s'", oldname);
+    complain("Unable to Dup symbol '%s'", oldname);
     return;
   }
   Symbol *s = addsym(newname, old->type, old->value, old->handler);
@@ -114,11 +112,11 @@ void undefsym(const char *name, int report) {
   if (s) {
     s->name[0] = 0;
   } else if (report) {
-    error("Unable to Undef symbol '%s'", name);
+    complain("Unable to Undef symbol '%s'", name);
   }
 }
 
-uint16_t noop(CharSource, int) { return 0; }
+uint16_t noop(CharSource) { return 0; }
 
 const char *typename_(int code) {
   static const char *const names[] = {"MNEMONIC", "PSUDOOP", "OPERATOR", "LABEL", "CONST", "BIT",
@@ -139,11 +137,11 @@ void sortsyms(int byname) {
 }
 
 int handlerid(Handler h) {
-  for (int i = 0; i < nhandlers; ++i)
-    if (knownhandlers[i] == h) return i;
-  if (nhandlers < MAXHANDLERS) {
-    knownhandlers[nhandlers] = h;
-    return nhandlers++;
+  for (int i = 0; i < syms.nhandlers; ++i)
+    if (syms.knownhandlers[i] == h) return i;
+  if (syms.nhandlers < MAXHANDLERS) {
+    syms.knownhandlers[syms.nhandlers] = h;
+    return syms.nhandlers++;
   }
   return MAXHANDLERS;
 }

@@ -9,7 +9,7 @@ using CharSource = int (*)();
 
 // Directive handlers read their own operands and return a byte count (data
 // directives) or 0.  Operator handlers combine two 16-bit operands.
-using DirHandler = uint16_t (*)(CharSource src, int pass);
+using DirHandler = uint16_t (*)(CharSource src);
 using OpHandler = uint16_t (*)(uint16_t left, uint16_t right);
 
 // The handler field holds either kind; the symbol type says which one it is,
@@ -38,6 +38,11 @@ enum SymType : uint8_t {
 constexpr uint16_t EQUATED = 1;
 constexpr uint16_t LOCATED = 2;
 
+// The flag bits of a label located in segment seg, and the segment of a
+// located label's flags.
+constexpr uint16_t locatedin(int seg) { return static_cast<uint16_t>(seg * 4 + LOCATED); }
+constexpr int segmentof(uint16_t flags) { return flags >> 2; }
+
 struct Symbol {
   char *name;  // own copy; empty once undefsym has blanked it
   uint16_t flags;
@@ -51,20 +56,34 @@ struct Symbol {
 // 2083 is prime, which spreads the character-sum hash over the table.
 constexpr int SYMSLOTS = 2083;
 
+// Handlers in the order they were first stored, so the dump can name each
+// one with a number that does not change between runs.
+constexpr int MAXHANDLERS = 256;
+
+// The table reports its failures through this routine (printf-style, returns
+// 0); start-up points it at the assembler's error reporting.  While it is
+// unset the failures are silent.
+using Reporter = int (*)(const char *fmt, ...);
+
 struct SymState {
   Symbol *symtab[SYMSLOTS];
   uint16_t created;  // entries made so far, for the serial numbers
+  Handler knownhandlers[MAXHANDLERS];
+  int nhandlers;
+  Reporter report;
 };
 extern SymState syms;
 
-void clearsyms();  // empties (and frees) every slot
+// Empties (and frees) every slot; the reporting hook is kept.
+void clearsyms();
 int hashname(const char *name);
 Symbol *findsym(const char *name);
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler);
 void addsymboth(const char *name, uint8_t type, uint16_t value, Handler handler);
 void dupsym(const char *oldname, const char *newname);
 void undefsym(const char *name, int report);
-uint16_t noop(CharSource src, int pass);
+// The handler of entries that need none: does nothing, returns 0.
+uint16_t noop(CharSource src);
 const char *typename_(int code);  // `typename` is a C++ keyword
 void sortsyms(int byname);
 

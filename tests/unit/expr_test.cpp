@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "directives/directives.h"
+#include "instr/location.h"
 #include "driver/driver.h"
 #include "listing/listing.h"
 #include "scan/scan.h"

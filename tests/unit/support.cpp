@@ -35,12 +35,12 @@ std::vector<std::string> wordsof(const char *text, int limit) {
 
 EvalResult evalcapture(const char *text) {
   startline(text);
-  int before = err.error_count;
+  uint64_t before = err.error_count;
   testing::internal::CaptureStdout();
   uint16_t v = evaluate(linesource);
   std::fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
-  return {v, out, err.error_count - before};
+  return {v, out, static_cast<int>(err.error_count - before)};
 }
 
 std::string filetext(FILE *f) {

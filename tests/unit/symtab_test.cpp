@@ -58,7 +58,7 @@ TEST_F(SymtabTest, NewEntryHoldsItsFieldsAndOwnName) {
   EXPECT_EQ(findsym("LOOP"), s);
   EXPECT_EQ(findsym("loop"), nullptr);  // case matters
   EXPECT_EQ(findsym("LOO"), nullptr);
-  EXPECT_EQ(noop(nullptr, 1), 0);
+  EXPECT_EQ(noop(nullptr), 0);
 }
 
 TEST_F(SymtabTest, AnagramsShareHomeSlot) {

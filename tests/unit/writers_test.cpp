@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "directives/directives.h"
+#include "instr/location.h"
 #include "object/object.h"
 #include "support.h"
 #include "symbols/symtab.h"
@@ -225,13 +225,13 @@ TEST_F(WritersTest, BinaryByteAtTopGivesFullImage) {
 }
 
 TEST_F(WritersTest, BinaryFillTakenAtFirstCall) {
-  dirs.fillbyte = 0x00;
+  obj.fillbyte = 0x00;
   obj.object_format = 1;
   FILE *f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   testing::internal::CaptureStdout();
   objbyte(f, 2, 0x22, 0);
-  dirs.fillbyte = 0x55;  // too late for the gaps
+  obj.fillbyte = 0x55;  // too late for the gaps
   objbyte(f, 5, 0x55, 0);
   objbyte(f, 0, 0, 1);
   std::fflush(stdout);
@@ -240,7 +240,7 @@ TEST_F(WritersTest, BinaryFillTakenAtFirstCall) {
   std::fclose(f);
 
   resetall();
-  dirs.fillbyte = 0x00;
+  obj.fillbyte = 0x00;
   EXPECT_EQ(emit(1, {}), std::string(1, '\x00'));
 }
 
