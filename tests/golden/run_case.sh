@@ -3,8 +3,10 @@
 # behind with the case's expect/ folder. The format is described in README.md
 # beside this script.
 #
-#   run_case.sh <path to zebas> <case folder>
+#   run_case.sh <path to zebas> <case folder> [<variant>]
 #
+# A variant is one run of a case with variants/<variant>/: its files (args,
+# env, ...) are laid over the case's inputs and its expect/ is compared.
 # Exit status 0 when everything matches, 1 otherwise.
 # ZEBAS_GOLDEN_UPDATE=1 rewrites expect/ from the actual run instead of
 # comparing; ZEBAS_GOLDEN_KEEP=1 keeps the scratch folder for inspection.
@@ -22,14 +24,21 @@ die() {
   exit 1
 }
 
-[[ $# -eq 2 ]] || die "usage: run_case.sh <zebas binary> <case folder>"
+[[ $# -eq 2 || $# -eq 3 ]] || die "usage: run_case.sh <zebas binary> <case folder> [<variant>]"
 
 binary=$(realpath -e -- "$1" 2>/dev/null) || die "no such binary: $1"
 [[ -x $binary ]] || die "not executable: $binary"
 casedir=$(realpath -e -- "$2" 2>/dev/null) || die "no such case folder: $2"
 [[ -d $casedir ]] || die "not a folder: $casedir"
 casename=$(basename -- "$casedir")
+variant=${3:-}
 expect=$casedir/expect
+if [[ -n $variant ]]; then
+  vardir=$casedir/variants/$variant
+  [[ -d $vardir ]] || die "$casename: no variant $variant"
+  casename=$casename.$variant
+  expect=$vardir/expect
+fi
 update=0
 [[ ${ZEBAS_GOLDEN_UPDATE:-0} == 1 ]] && update=1
 if [[ $update == 0 ]]; then
@@ -50,8 +59,19 @@ work=$tmp/work
 out=$tmp/out
 mkdir -p -- "$work" "$out"
 
+# A variant's inputs: the case folder with the variant's own files laid over
+# it. From here on $casedir is that combined folder.
+if [[ -n $variant ]]; then
+  mkdir -p -- "$tmp/case"
+  (cd -- "$casedir" && find . -mindepth 1 -maxdepth 1 ! -name expect ! -name variants -exec cp -a -t "$tmp/case" -- {} +) ||
+    die "$casename: cannot copy the case folder"
+  (cd -- "$vardir" && find . -mindepth 1 -maxdepth 1 ! -name expect -exec cp -a -t "$tmp/case" -- {} +) ||
+    die "$casename: cannot copy the variant folder"
+  casedir=$tmp/case
+fi
+
 # Inputs: everything of the case folder but its expectations.
-(cd -- "$casedir" && find . -mindepth 1 -maxdepth 1 ! -name expect -exec cp -a -t "$work" -- {} +) ||
+(cd -- "$casedir" && find . -mindepth 1 -maxdepth 1 ! -name expect ! -name variants -exec cp -a -t "$work" -- {} +) ||
   die "$casename: cannot copy the case folder"
 
 # A custom instruction set, or none at all, needs a copy of the binary of its
@@ -90,8 +110,14 @@ fi
 
 runner=()
 command -v timeout >/dev/null && runner=(timeout "$RUN_TIMEOUT")
+# fullstdout: the console is a device that takes no bytes (/dev/full).
+stdout_to=$out/stdout
+if [[ -e $casedir/fullstdout ]]; then
+  stdout_to=/dev/full
+  : >"$out/stdout"
+fi
 (cd -- "$work" && exec "${runner[@]}" env -u ZEBAS "${envset[@]}" "$program" "${words[@]}") \
-  <"$stdin" >"$out/stdout" 2>"$out/stderr"
+  <"$stdin" >"$stdout_to" 2>"$out/stderr"
 rc=$?
 echo "$rc" >"$out/rc"
 [[ $rc == 124 && ${#runner[@]} -gt 0 ]] && echo "run_case: $casename: the run timed out after ${RUN_TIMEOUT}s" >&2
@@ -243,6 +269,17 @@ if [[ -f $expect/absent ]]; then
       failures=$((failures + 1))
     fi
   done <"$expect/absent"
+fi
+
+# check.sh: a script of the case that checks what the run left behind where
+# a byte-for-byte expectation would be too large to read (run in the scratch
+# folder; its output is shown when it fails).
+if [[ -f $casedir/check.sh ]]; then
+  if ! (cd -- "$work" && bash "$casedir/check.sh") >"$tmp/check.out" 2>&1; then
+    echo "---- CHECK FAILED: check.sh"
+    capped "$tmp/check.out"
+    failures=$((failures + 1))
+  fi
 fi
 
 if ((failures > 0)); then

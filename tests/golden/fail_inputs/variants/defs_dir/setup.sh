@@ -1,0 +1,2 @@
+# A directory where the instruction set should be.
+mkdir bin/zebas.defs

@@ -1,0 +1,2 @@
+# An endless device as the instruction set.
+ln -s /dev/zero bin/zebas.defs

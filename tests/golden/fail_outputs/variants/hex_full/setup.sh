@@ -1,0 +1,2 @@
+# The object file is a device that takes no bytes.
+ln -s /dev/full case.hex

@@ -1,0 +1,2 @@
+# The listing is a device that takes no bytes.
+ln -s /dev/full case.lst
