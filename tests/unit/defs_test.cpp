@@ -476,10 +476,10 @@ TEST(DefsFile, SharedOpcodesCarryBothSpellings) {
     }
 }
 
-// Guards the embedded copy when the reference table travels with the checkout.
+// Guards the embedded copy against the verified table kept in tests/ref/.
 TEST(DefsFile, EmbeddedTableMatchesTheReferenceCopy) {
-    std::ifstream in(sourceDir() + "/../shared/ref/mcs48-opcodes.tsv");
-    if (!in) GTEST_SKIP() << "no reference table beside the repository";
+    std::ifstream in(sourceDir() + "/tests/ref/mcs48-opcodes.tsv");
+    ASSERT_TRUE(in) << "tests/ref/mcs48-opcodes.tsv is missing";
     std::string line;
     std::getline(in, line);  // column names
     std::vector<std::string> rows;
@@ -498,6 +498,18 @@ TEST(DefsFile, EmbeddedTableMatchesTheReferenceCopy) {
         EXPECT_EQ(std::stoi(length), kForms[i].length) << form;
         EXPECT_EQ(family, kForms[i].family) << form;
     }
+}
+
+// Where the table's original travels beside the checkout, the copy in
+// tests/ref/ must still be the same text.
+TEST(DefsFile, ReferenceCopyIsTheOriginal) {
+    std::ifstream original(sourceDir() + "/../shared/ref/mcs48-opcodes.tsv", std::ios::binary);
+    if (!original) GTEST_SKIP() << "no original table beside the repository";
+    std::ifstream copy(sourceDir() + "/tests/ref/mcs48-opcodes.tsv", std::ios::binary);
+    std::stringstream a, b;
+    a << original.rdbuf();
+    b << copy.rdbuf();
+    EXPECT_EQ(a.str(), b.str());
 }
 
 }  // namespace
