@@ -6,6 +6,7 @@
 #include "instr/instr.h"
 #include "instr/location.h"
 #include "listing/listing.h"
+#include "macros/macros.h"
 #include "scan/scan.h"
 
 DirState dirs;
@@ -20,8 +21,6 @@ struct DirDef {
 
 // Insertion order is behaviour: it decides the slot of every name, and so
 // the order of the dumps and of entries with equal values in the reports.
-// INCLUDE, MACRO, ENDM, DEFINE, UNDEF and DUPSYM hold their places in the
-// table; their handlers do nothing yet.
 constexpr DirDef basedirs[] = {
     {"ORG", do_org, LIST_BEFORE},
     {"CSEG", do_cseg, LIST_AFTER},
@@ -51,17 +50,17 @@ constexpr DirDef basedirs[] = {
     {"EJE", do_eject, LIST_BEFORE},
     {"LIST", do_list, LIST_BEFORE},
     {"NOLIST", do_nolist, LIST_BEFORE},
-    {"INCLUDE", noop, LIST_BEFORE},
+    {"INCLUDE", do_include, LIST_BEFORE},
     {"PRINT", do_print, LIST_BEFORE},
     {"OBJECT", do_object, LIST_BEFORE},
     {"SYMBOLS", do_symbols, LIST_BEFORE},
     {"FILLBYTE", do_fillbyte, LIST_BEFORE},
     {"BASE", do_base, LIST_BEFORE},
-    {"DEFINE", noop, LIST_BEFORE},
-    {"UNDEF", noop, LIST_BEFORE},
-    {"DUPSYM", noop, LIST_BEFORE},
-    {"MACRO", noop, LIST_BEFORE},
-    {"ENDM", noop, LIST_BEFORE},
+    {"DEFINE", do_define, LIST_BEFORE},
+    {"UNDEF", do_undef, LIST_BEFORE},
+    {"DUPSYM", do_dupsym, LIST_BEFORE},
+    {"MACRO", do_macro, LIST_BEFORE},
+    {"ENDM", do_endm, LIST_BEFORE},
     {"IF", do_if, LIST_BEFORE},
     {"IFDEF", do_ifdef, LIST_BEFORE},
     {"IFNDEF", do_ifndef, LIST_BEFORE},
@@ -78,7 +77,7 @@ constexpr DirDef inteldirs[] = {
     {"$PAGEWIDTH", do_pagewidth, LIST_BEFORE}, {"$PAGE", do_page, LIST_BEFORE},
     {"$EJECT", do_eject, LIST_BEFORE},   {"$EJE", do_eject, LIST_BEFORE},
     {"$LIST", do_list, LIST_BEFORE},     {"$NOLIST", do_nolist, LIST_BEFORE},
-    {"$INCLUDE", noop, LIST_BEFORE},
+    {"$INCLUDE", do_include, LIST_BEFORE},
 };
 
 void enter(const DirDef &d) {

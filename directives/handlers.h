@@ -38,6 +38,8 @@ uint16_t do_print(CharSource src);
 uint16_t do_object(CharSource src);
 uint16_t do_symbols(CharSource src);
 uint16_t do_base(CharSource src);
+// INCLUDE and $INCLUDE.
+uint16_t do_include(CharSource src);
 // Conditional assembly.
 uint16_t do_if(CharSource src);
 uint16_t do_ifdef(CharSource src);

@@ -22,6 +22,9 @@ struct DriverState {
   // An output file could not be written or closed: the run ends with exit
   // status 1 whatever the error count.
   bool fileproblem = false;
+  // The files being read: the source, then each INCLUDE file inside it.
+  InFile *inputs[MAXINPUTS] = {};
+  int ninputs = 0;
 };
 extern DriverState drv;
 

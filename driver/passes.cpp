@@ -26,7 +26,15 @@ void readlines(InFile *f) {
     setline(line);
     dropch();
     ++drv.lineno;
-    assembleline(linesource, drv.lineno, copy);
+    if (textdefs.substactive) {
+      substdefines(line);
+      setline(line);
+      dropch();
+    }
+    // The listing shows the line as read; a macro body records (and lists)
+    // it as rewritten.
+    if (mac.macrodef) macroline(linesource, drv.lineno, line);
+    else assembleline(linesource, drv.lineno, copy);
   }
   if (r == READ_ERROR) {
     std::printf("read error on input file %s\n", drv.srcname.c_str());
@@ -36,6 +44,8 @@ void readlines(InFile *f) {
 }
 
 void assemble(InFile *src) {
+  drv.inputs[0] = src;
+  drv.ninputs = 1;
   addsym("_PASS", CONST, 0, dirhandler(noop));
   std::fprintf(lst.listfile, "%s\n", versiontext);
   for (int pass = 1; pass <= 2; ++pass) {
@@ -53,6 +63,7 @@ void assemble(InFile *src) {
     if (cond.ifdepth != 0) error("Warning : Open IF-ENDIF Definition");
   }
   closeinput(src);
+  drv.ninputs = 0;
   if (!objbyte(obj.objfile, 0, 0, 1)) fatal(1);
   if (!closeoutput(obj.objfile)) {
     std::fputs("File error closing .HEX file\n", stderr);

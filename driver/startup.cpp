@@ -179,6 +179,7 @@ void resetall() {
   clearsyms();
   syms.report = error;
   scanreset();
+  definesreset();
   num = NumState{};
   evalreset();
   instrreset();

@@ -8,6 +8,7 @@
 #include "instr/instr.h"
 #include "instr/location.h"
 #include "listing/listing.h"
+#include "macros/macros.h"
 #include "scan/scan.h"
 
 InstrState ins;
@@ -113,6 +114,8 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     instruction(src, lineno, text, op, false);
   } else if (op && op->type == PSUDOOP) {
     rundirective(op, src, lineno, ins.linestart, text);
+  } else if (op && op->type == MACRO) {
+    expandmacro(src, op, lineno, text);
   } else if (op && (op->type == LABEL || op->type == CONST)) {
     error("Label '%s' : Incorrect position", word);
     listline(lst.listfile, loc(), 0, lineno, text);

@@ -7,6 +7,7 @@
 #include "driver/files.h"
 #include "instr/location.h"
 #include "listing/listing.h"
+#include "macros/macros.h"
 #include "symbols/symtab.h"
 
 ReportState rep;
@@ -65,7 +66,10 @@ bool endreport() {
   if (!written) std::fputs("File error closing .LST file\n", stderr);
   lst.listfile = nullptr;
   if (console) return written;  // the console is closed: nothing more is written
-  if (rep.dump_all) dumpsyms();
+  if (rep.dump_all) {
+    dumpmacros();
+    dumpsyms();
+  }
   return written;
 }
 

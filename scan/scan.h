@@ -90,6 +90,9 @@ const char *readfield(CharSource src);
 const char *readrest(CharSource src);
 // Whether the two characters form one two-character operator word.
 bool pairop(int first, int second);
+// Moves the read position to this offset of the current text, forgetting
+// any pushback.
+void seekcolumn(int col);
 // Start-up state: no text, both sources linesource.
 void scanreset();
 
@@ -117,3 +120,21 @@ uint16_t bitaddress(uint16_t a, uint16_t b);
 void evalreset();
 
 void regconstants();
+
+// Text definitions.
+struct DefineState {
+  // Switched on by the first DEFINE (whether or not it defines anything) and
+  // never off: from then on every line is scanned for defined names.
+  bool substactive = false;
+};
+extern DefineState textdefs;
+// Rewrites the line in place, each defined name met as a word (outside
+// double quotes, before a comment) replaced everywhere in the line by its
+// text.  The line must be the scanner's current text; afterwards the caller
+// makes it the current text again.
+void substdefines(char *line);
+// The DEFINE, UNDEF and DUPSYM directive handlers.
+uint16_t do_define(CharSource src);
+uint16_t do_undef(CharSource src);
+uint16_t do_dupsym(CharSource src);
+void definesreset();

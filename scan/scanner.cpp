@@ -90,6 +90,11 @@ void setline(const char *text) {
 
 int column() { return static_cast<int>(scan.pos.cursor - scan.pos.start); }
 
+void seekcolumn(int col) {
+  scan.pos.cursor = scan.pos.start + col;
+  scan.pos.pushed = false;
+}
+
 void pushsource(CharSource src) {
   scan.savedsource = scan.cursource;
   scan.cursource = src;

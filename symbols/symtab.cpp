@@ -76,6 +76,7 @@ Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) 
   s->handler = handler;
   s->text = nullptr;
   s->serial = syms.created++;
+  s->nobody = false;
   handlerid(handler);
   syms.symtab[slot] = s;
   return s;
@@ -98,6 +99,7 @@ void dupsym(const char *oldname, const char *newname) {
     return;
   }
   Symbol *s = addsym(newname, old->type, old->value, old->handler);
+  if (s) s->nobody = old->nobody;
   if (s && old->text) {
     // Each entry owns its copy of a replacement text.
     size_t len = std::strlen(old->text);

@@ -51,6 +51,9 @@ struct Symbol {
   Handler handler;
   const char *text;  // replacement text of a DEFINE entry, else null
   uint16_t serial;   // creation number, shown by the symbol dump
+  // A MACRO entry whose definition was refused (too many macros): its value
+  // 0 names no body, so invoking it expands nothing.
+  bool nobody;
 };
 
 // 2083 is prime, which spreads the character-sum hash over the table.
@@ -80,6 +83,8 @@ int hashname(const char *name);
 Symbol *findsym(const char *name);
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler);
 void addsymboth(const char *name, uint8_t type, uint16_t value, Handler handler);
+// A further name for an existing symbol: same type, value, handler (and
+// replacement text); flags 0.
 void dupsym(const char *oldname, const char *newname);
 void undefsym(const char *name, int report);
 // The handler of entries that need none: does nothing, returns 0.

@@ -1,5 +1,0 @@
-#include "macros/macros.h"
-
-MacroState mac;
-
-void macreset() { mac = MacroState{}; }

@@ -1,0 +1,109 @@
+// Text definitions: DEFINE gives a name to a piece of text, and from then on
+// every source line is rewritten before it is assembled, each defined name
+// replaced by its text.  UNDEF and DUPSYM, which work on the symbol table as
+// a whole, live here with it.
+#include <cstring>
+#include <new>
+
+#include "driver/driver.h"
+#include "listing/listing.h"
+#include "scan/scan.h"
+
+DefineState textdefs;
+
+namespace {
+
+// Replaces every occurrence of name in line by text, from the line's first
+// character on, with no regard to words, quotes or comments: the line as a
+// whole is rewritten once the name has been met as a word.  The search goes
+// on after each inserted text, so a text that holds its own name does not
+// grow for ever.  Returns the offset, in the new line, just after the text
+// that replaced the occurrence at wordpos.  A line that would grow past
+// LINEMAX characters is cut there (*cut is set).
+int replaceall(char *line, const char *name, const char *text, int wordpos, bool *cut) {
+  size_t nlen = std::strlen(name);
+  size_t tlen = std::strlen(text);
+  char out[LINEMAX + 1];
+  int o = 0;
+  int resume = -1;
+  auto put = [&](char c) {
+    if (o < LINEMAX) out[o++] = c;
+    else *cut = true;
+  };
+  for (const char *p = line; *p;) {
+    if (nlen > 0 && std::strncmp(p, name, nlen) == 0) {
+      int at = static_cast<int>(p - line);
+      for (size_t i = 0; i < tlen; ++i) put(text[i]);
+      if (at <= wordpos && wordpos < at + static_cast<int>(nlen)) resume = o;
+      p += nlen;
+    } else {
+      put(*p++);
+    }
+  }
+  out[o] = 0;
+  std::memcpy(line, out, static_cast<size_t>(o) + 1);
+  return resume < 0 ? o : resume;
+}
+
+}  // namespace
+
+void substdefines(char *line) {
+  bool cut = false;
+  for (;;) {
+    const char *w = readword(linesource);
+    // Text between double quotes is passed over, unless the name has been
+    // met outside them.
+    if (w[0] == '"')
+      do w = readword(linesource);
+      while (w[0] && w[0] != '"');
+    if (!w[0] || w[0] == ';') break;
+    Symbol *s = findsym(w);
+    if (!s) continue;
+    // Scanning never reaches the name and text of a DEFINE line.
+    if (s->type == PSUDOOP && s->handler == dirhandler(do_define)) break;
+    if (s->type != DEFINE) continue;
+    int resume = replaceall(line, s->name, s->text ? s->text : "", scan.wordcol, &cut);
+    // The text that replaced the word is not scanned again.
+    setline(line);
+    seekcolumn(resume);
+  }
+  if (cut) error("Line too long after substitution");
+}
+
+uint16_t do_define(CharSource src) {
+  char name[WORDMAX + 1];
+  std::strcpy(name, readword(src));
+  textdefs.substactive = true;
+  // A name that exists, of any type, is left alone: in pass 2 this is every
+  // name that a DEFINE entered in pass 1.
+  if (findsym(name)) return 0;
+  const char *field = readfield(src);
+  size_t len = std::strlen(field);
+  // The text is stored first: a definition without its text is not entered.
+  char *text = new (std::nothrow) char[len + 1];
+  if (!text) return 0;
+  std::memcpy(text, field, len + 1);
+  Symbol *s = addsym(name, DEFINE, 0, dirhandler(noop));
+  if (!s) {
+    delete[] text;
+    return 0;
+  }
+  s->text = text;
+  return 0;
+}
+
+uint16_t do_undef(CharSource src) {
+  const char *name = readword(src);
+  if (drv.pass == 1) undefsym(name, 1);
+  return 0;
+}
+
+uint16_t do_dupsym(CharSource src) {
+  char oldname[WORDMAX + 1];
+  std::strcpy(oldname, readword(src));
+  const char *newname = readfield(src);
+  if (drv.pass == 1) dupsym(oldname, newname);
+  return 0;
+}
+
+void definesreset() { textdefs = DefineState{}; }
