@@ -1,5 +1,6 @@
 // Listing rows and pages.  The same row writer serves the listing file and
 // the console echo of erroneous statements, and both share one page state.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,6 +33,23 @@ void linenumber(FILE *stream, int lineno, const char *text) {
   else std::fprintf(stream, " %04d %s", lineno, text);
   size_t len = std::strlen(text);
   if (len == 0 || text[len - 1] != '\n') std::fputc('\n', stream);
+}
+
+// The date in page headers.  SOURCE_DATE_EPOCH (seconds since 1970, as the
+// reproducible-builds convention has it) fixes it, in UTC, so that a listing
+// can be rebuilt byte for byte; a value that is not a plain decimal number
+// of seconds is ignored.  Otherwise it is the local date and time.
+void headerdate(std::tm *tm) {
+  if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char *end = nullptr;
+    errno = 0;
+    long long seconds = std::strtoll(epoch, &end, 10);
+    bool plain = *epoch >= '0' && *epoch <= '9' && *end == 0 && errno == 0;
+    std::time_t t = static_cast<std::time_t>(seconds);
+    if (plain && gmtime_r(&t, tm)) return;
+  }
+  std::time_t now = std::time(nullptr);
+  localtime_r(&now, tm);
 }
 
 // Page lengths below 3 leave no room for rows under a title: no page is
@@ -127,9 +145,8 @@ void pageheader(FILE *stream) {
   static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::time_t now = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&now, &tm);
+  headerdate(&tm);
   char date[64];
   std::snprintf(date, sizeof date, "%s %s %2d %02d:%02d:%02d %4d", days[tm.tm_wday % 7], months[tm.tm_mon % 12],
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);

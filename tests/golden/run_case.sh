@@ -132,11 +132,14 @@ blank_volatile() { # blank_volatile <file> [dates]
   [[ ${2:-} == dates ]] && sed -E -i "s/$DATE_RE/$DATE_PLACEHOLDER/g" -- "$1"
   return 0
 }
-blank_volatile "$out/stdout" dates
+# keepdates: the case fixes the date itself (SOURCE_DATE_EPOCH) and checks it.
+dates=dates
+[[ -e $casedir/keepdates ]] && dates=
+blank_volatile "$out/stdout" $dates
 blank_volatile "$out/stderr"
 shopt -s nullglob
 for f in "$work"/*.lst; do
-  blank_volatile "$f" dates
+  blank_volatile "$f" $dates
 done
 shopt -u nullglob
 
