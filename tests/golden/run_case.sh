@@ -285,6 +285,59 @@ if [[ -f $casedir/check.sh ]]; then
   fi
 fi
 
+# Every Intel HEX or S-record file a run leaves is read back with the
+# srecord tools and compared with the binary image the same run makes with
+# -b (given last, through ZEBAS, so it wins over any other format flag).
+objverify() {
+  local objfiles=() f
+  [[ $rc == 0 || $rc == 4 ]] || return 0
+  for f in case.hex case.mot; do
+    [[ -s $work/$f && ! -L $work/$f ]] && objfiles+=("$f")
+  done
+  ((${#objfiles[@]} > 0)) || return 0
+  if ! command -v srec_cat >/dev/null || ! command -v srec_info >/dev/null; then
+    echo "note: srec_cat or srec_info missing: object files not read back"
+    return 0
+  fi
+  local work2=$tmp/work-bin benv=() zebas_set=0 line
+  mkdir -p -- "$work2"
+  (cd -- "$casedir" && find . -mindepth 1 -maxdepth 1 ! -name expect ! -name variants -exec cp -a -t "$work2" -- {} +)
+  if [[ $program != "$binary" ]]; then
+    mkdir -p -- "$work2/bin" && cp -a -- "$work/bin/." "$work2/bin/"
+  fi
+  for line in "${envset[@]}"; do
+    if [[ $line == ZEBAS=* ]]; then
+      benv+=("$line -b")
+      zebas_set=1
+    else
+      benv+=("$line")
+    fi
+  done
+  ((zebas_set)) || benv+=("ZEBAS=-b")
+  if [[ -f $casedir/setup.sh ]]; then
+    (cd -- "$work2" && bash "$casedir/setup.sh") </dev/null >/dev/null 2>&1 || return 0
+  fi
+  local prog2=$program
+  [[ $program != "$binary" ]] && prog2=$work2/bin/zebas
+  (cd -- "$work2" && exec "${runner[@]}" env -u ZEBAS "${benv[@]}" "$prog2" "${words[@]}") \
+    <"$stdin" >/dev/null 2>&1
+  if [[ ! -f $work2/case.bin ]]; then
+    echo "---- OBJECT CHECK: the run with -b left no case.bin"
+    failures=$((failures + 1))
+    return 0
+  fi
+  for f in "${objfiles[@]}"; do
+    local format=intel
+    [[ $f == *.mot ]] && format=motorola
+    if ! bash "$(dirname -- "$0")/objcheck.sh" "$work/$f" "$format" "$work2/case.bin" >"$tmp/objcheck.out" 2>&1; then
+      echo "---- OBJECT CHECK FAILED: $f"
+      capped "$tmp/objcheck.out"
+      failures=$((failures + 1))
+    fi
+  done
+}
+objverify
+
 if ((failures > 0)); then
   echo "FAIL $casename: $failures difference(s); command: (cd <scratch> && zebas ${words[*]})"
   echo "     ZEBAS_GOLDEN_KEEP=1 keeps the scratch folder; ZEBAS_GOLDEN_UPDATE=1 rewrites expect/ (then read it)."
