@@ -3,7 +3,6 @@
 // replaced by its text.  UNDEF and DUPSYM, which work on the symbol table as
 // a whole, live here with it.
 #include <cstring>
-#include <new>
 
 #include "driver/driver.h"
 #include "listing/listing.h"
@@ -77,18 +76,10 @@ uint16_t do_define(CharSource src) {
   // A name that exists, of any type, is left alone: in pass 2 this is every
   // name that a DEFINE entered in pass 1.
   if (findsym(name)) return 0;
-  const char *field = readfield(src);
-  size_t len = std::strlen(field);
   // The text is stored first: a definition without its text is not entered.
-  char *text = new (std::nothrow) char[len + 1];
+  const char *text = symstrdup(readfield(src));
   if (!text) return 0;
-  std::memcpy(text, field, len + 1);
-  Symbol *s = addsym(name, DEFINE, 0, dirhandler(noop));
-  if (!s) {
-    delete[] text;
-    return 0;
-  }
-  s->text = text;
+  if (Symbol *s = addsym(name, DEFINE, 0, dirhandler(noop))) s->text = text;
   return 0;
 }
 

@@ -4,8 +4,8 @@
 #include "symbols/symtab.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 SymState syms;
@@ -17,21 +17,87 @@ void complain(const char *fmt, Args... args) {
   if (syms.report) syms.report(fmt, args...);
 }
 
-void freesym(Symbol *s) {
-  delete[] s->name;
-  delete[] s->text;
-  delete s;
+uint32_t indexhash(const char *name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) h = (h ^ *p) * 16777619u;
+  return h & (INDEXBUCKETS - 1);
+}
+
+// The oldest findable entry of a name, through the index.
+Symbol *indexed(const char *name) {
+  for (Symbol *s = syms.index[indexhash(name)]; s; s = s->bucketnext)
+    if (std::strcmp(s->name, name) == 0) return s;
+  return nullptr;
+}
+
+// A new entry joins the index behind the older entries of its name.
+void indexadd(Symbol *s) {
+  Symbol *oldest = indexed(s->name);
+  if (!oldest) {
+    Symbol *&bucket = syms.index[indexhash(s->name)];
+    s->bucketnext = bucket;
+    bucket = s;
+    return;
+  }
+  Symbol *last = oldest;
+  while (last->samename) last = last->samename;
+  last->samename = s;
+}
+
+// The oldest entry of its name leaves the index (before it is blanked); the
+// next entry of that name, if any, takes its place.
+void indexdrop(Symbol *s) {
+  for (Symbol **link = &syms.index[indexhash(s->name)]; *link; link = &(*link)->bucketnext) {
+    if (*link != s) continue;
+    if (Symbol *next = s->samename) {
+      next->bucketnext = s->bucketnext;
+      *link = next;
+    } else {
+      *link = s->bucketnext;
+    }
+    return;
+  }
+}
+
+// The search the slots define: from the name's home slot along the probe
+// path to the first empty slot.  Only the empty name needs it, since blanked
+// entries all carry that name wherever their home slot lies.
+Symbol *probe(const char *name) {
+  int slot = hashname(name);
+  for (int probes = 0; syms.symtab[slot] && probes < SYMSLOTS; ++probes) {
+    if (std::strcmp(syms.symtab[slot]->name, name) == 0) return syms.symtab[slot];
+    slot = (slot + 1) % SYMSLOTS;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 void clearsyms() {
-  for (auto &slot : syms.symtab) {
-    if (slot) freesym(slot);
-    slot = nullptr;
-  }
+  for (auto &slot : syms.symtab) slot = nullptr;
+  for (auto &bucket : syms.index) bucket = nullptr;
+  syms.nrecords = 0;
+  syms.nameblock = 0;
+  syms.nameused = 0;
   syms.created = 0;
   syms.nhandlers = 0;
+}
+
+char *symstrdup(const char *text) {
+  size_t n = std::strlen(text) + 1;
+  if (n > NAMEBLOCK) return nullptr;
+  if (syms.names[syms.nameblock] && syms.nameused + n > NAMEBLOCK) {
+    if (syms.nameblock + 1 >= MAXNAMEBLOCKS) return nullptr;
+    ++syms.nameblock;
+    syms.nameused = 0;
+  }
+  char *&block = syms.names[syms.nameblock];
+  if (!block) block = new (std::nothrow) char[NAMEBLOCK];
+  if (!block) return nullptr;
+  char *copy = block + syms.nameused;
+  std::memcpy(copy, text, n);
+  syms.nameused += n;
+  return copy;
 }
 
 int hashname(const char *name) {
@@ -41,14 +107,11 @@ int hashname(const char *name) {
   return h % SYMSLOTS;
 }
 
-Symbol *findsym(const char *name) {
-  int slot = hashname(name);
-  for (int probes = 0; syms.symtab[slot] && probes < SYMSLOTS; ++probes) {
-    if (std::strcmp(syms.symtab[slot]->name, name) == 0) return syms.symtab[slot];
-    slot = (slot + 1) % SYMSLOTS;
-  }
-  return nullptr;
-}
+// Slots only ever fill up, and a new entry takes the first free slot on its
+// name's probe path, so the entries of one name lie along that path in the
+// order they were made: the first one the probe meets is the oldest one not
+// blanked, which is what the index keeps.
+Symbol *findsym(const char *name) { return name[0] ? indexed(name) : probe(name); }
 
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) {
   int slot = hashname(name);
@@ -57,28 +120,26 @@ Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) 
     complain("Symbol table entry full");
     return nullptr;
   }
-  Symbol *s = new (std::nothrow) Symbol{};
-  if (!s) {
+  if (syms.nrecords >= SYMSLOTS) {
     complain("No symbol space left for structures");
     return nullptr;
   }
-  size_t len = std::strlen(name);
-  s->name = new (std::nothrow) char[len + 1];
-  if (!s->name) {
-    delete s;
+  char *copy = symstrdup(name);
+  if (!copy) {
     complain("No symbol space left for strings");
     return nullptr;
   }
-  std::memcpy(s->name, name, len + 1);
+  Symbol *s = &syms.records[syms.nrecords++];
+  *s = Symbol{};
+  s->name = copy;
   s->flags = 0;
   s->value = value;
   s->type = type;
   s->handler = handler;
-  s->text = nullptr;
   s->serial = syms.created++;
-  s->nobody = false;
   handlerid(handler);
   syms.symtab[slot] = s;
+  indexadd(s);
   return s;
 }
 
@@ -99,19 +160,16 @@ void dupsym(const char *oldname, const char *newname) {
     return;
   }
   Symbol *s = addsym(newname, old->type, old->value, old->handler);
-  if (s) s->nobody = old->nobody;
-  if (s && old->text) {
-    // Each entry owns its copy of a replacement text.
-    size_t len = std::strlen(old->text);
-    char *copy = new (std::nothrow) char[len + 1];
-    if (copy) std::memcpy(copy, old->text, len + 1);
-    s->text = copy;
-  }
+  if (!s) return;
+  s->nobody = old->nobody;
+  // Each entry has its own copy of a replacement text.
+  if (old->text) s->text = symstrdup(old->text);
 }
 
 void undefsym(const char *name, int report) {
   Symbol *s = findsym(name);
   if (s) {
+    if (s->name[0]) indexdrop(s);
     s->name[0] = 0;
   } else if (report) {
     complain("Unable to Undef symbol '%s'", name);

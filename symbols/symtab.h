@@ -1,6 +1,7 @@
 // The one symbol table: every name the assembler knows (instruction
 // patterns, directives, operators, labels, constants, segment names).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // A character source returns the next character of the current text as a
@@ -54,6 +55,10 @@ struct Symbol {
   // A MACRO entry whose definition was refused (too many macros): its value
   // 0 names no body, so invoking it expands nothing.
   bool nobody;
+  // The lookup index: the next name in the same index bucket, and the next
+  // (younger) entry of the same name.
+  Symbol *bucketnext;
+  Symbol *samename;
 };
 
 // 2083 is prime, which spreads the character-sum hash over the table.
@@ -68,17 +73,40 @@ constexpr int MAXHANDLERS = 256;
 // unset the failures are silent.
 using Reporter = int (*)(const char *fmt, ...);
 
+// The lookup index beside the slots: names hashed over this many buckets,
+// each holding the oldest findable entry of every name that lands there.
+// The slots stay what the table is (where each entry lands, the probe
+// order, the dumps and reports); the index only finds, in one step on
+// average, the entry that probing the slots would find.
+constexpr int INDEXBUCKETS = 4096;
+
+// Names, and the texts of text definitions, are copied into blocks of this
+// size that are kept for the next run: clearing the table frees nothing.
+constexpr int NAMEBLOCK = 64 * 1024;
+constexpr int MAXNAMEBLOCKS = 64;
+
 struct SymState {
   Symbol *symtab[SYMSLOTS];
   uint16_t created;  // entries made so far, for the serial numbers
   Handler knownhandlers[MAXHANDLERS];
   int nhandlers;
   Reporter report;
+  // Every entry sits in a slot, so there are never more records than slots.
+  Symbol records[SYMSLOTS];
+  int nrecords;
+  Symbol *index[INDEXBUCKETS];
+  char *names[MAXNAMEBLOCKS];
+  int nameblock;    // the block being filled
+  size_t nameused;  // bytes of it taken
 };
 extern SymState syms;
 
-// Empties (and frees) every slot; the reporting hook is kept.
+// Empties every slot (the records and name blocks are reused by the next
+// entries); the reporting hook is kept.
 void clearsyms();
+// A copy of text that lives as long as the table's entries; null when no
+// memory can be had.
+char *symstrdup(const char *text);
 int hashname(const char *name);
 Symbol *findsym(const char *name);
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler);

@@ -225,4 +225,42 @@ TEST_F(SymtabTest, SortByValueUnsignedEmptySlotsLast) {
   for (int k = 6; k < SYMSLOTS; ++k) ASSERT_EQ(syms.symtab[k], nullptr) << k;
 }
 
+// The lookup index must find exactly the entry that probing the slots from
+// the name's home slot finds, through any mix of duplicate names, blanked
+// entries and names entered again, up to a full table.
+Symbol *probefind(const char *name) {
+  int slot = hashname(name);
+  for (int probes = 0; syms.symtab[slot] && probes < SYMSLOTS; ++probes) {
+    if (std::strcmp(syms.symtab[slot]->name, name) == 0) return syms.symtab[slot];
+    slot = (slot + 1) % SYMSLOTS;
+  }
+  return nullptr;
+}
+
+TEST_F(SymtabTest, IndexFindsWhatTheProbeFinds) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  // Short names over a small alphabet: many duplicates and anagrams, so the
+  // probe paths are long and cross each other.
+  auto name = [&next] {
+    std::string n;
+    int len = 1 + static_cast<int>(next() % 3);
+    for (int i = 0; i < len; ++i) n += static_cast<char>('A' + next() % 6);
+    return n;
+  };
+  syms.report = nullptr;  // the table fills up: thousands of "entry full"
+  for (int step = 0; step < 20000; ++step) {
+    std::string n = name();
+    switch (next() % 4) {
+      case 0: case 1: addsym(n.c_str(), LABEL, static_cast<uint16_t>(step), nohandler()); break;
+      case 2: undefsym(n.c_str(), 0); break;
+      default: break;
+    }
+    ASSERT_EQ(findsym(n.c_str()), probefind(n.c_str())) << "step " << step << " name " << n;
+    std::string other = name();
+    ASSERT_EQ(findsym(other.c_str()), probefind(other.c_str())) << "step " << step << " name " << other;
+    ASSERT_EQ(findsym(""), probefind("")) << "step " << step;
+  }
+}
+
 }  // namespace
