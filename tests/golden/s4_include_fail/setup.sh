@@ -1,0 +1,2 @@
+# a folder given as the name of a file to include
+mkdir sub
