@@ -1,4 +1,7 @@
-// Input files read in blocks through a small buffer of their own.
+// Input files read in blocks through a small buffer of their own, and the
+// output files.  In memory mode (the fuzz target, in-process tests) inputs
+// come from texts registered by name and outputs go to buffers of this
+// layer: the program's own paths run unchanged and nothing touches the disk.
 #include "driver/files.h"
 
 #include <fcntl.h>
@@ -6,11 +9,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int CTRLZ = 26;            // ends a text file, as DOS editors wrote it
-constexpr int BLOCK = 32 * 1024;     // one read() of the file
+constexpr int CTRLZ = 26;         // ends a text file, as DOS editors wrote it
+constexpr int BLOCK = 32 * 1024;  // one read() of the file
+
+// In memory mode: a few named inputs and outputs.
+constexpr int MEMFILES = 8;
+constexpr size_t MEMOUTSIZE = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -21,8 +30,10 @@ struct InFile {
   ino_t ino = 0;
   bool ended = false;   // end of file or Ctrl-Z met: no more lines
   bool failed = false;  // a read failed
-  int pos = 0;          // next character in buf
-  int len = 0;          // characters in buf
+  bool memory = false;  // data is a memory file's whole text
+  const char *data = nullptr;  // the characters at hand: buf, or the memory text
+  size_t pos = 0;
+  size_t len = 0;
   char buf[BLOCK];
 };
 
@@ -31,13 +42,36 @@ namespace {
 // A fixed set of slots: opening and closing allocate nothing.
 InFile inputs[MAXINPUTS];
 
+struct MemIn {
+  std::string name;
+  const char *text = nullptr;
+  size_t size = 0;
+};
+
+struct MemOut {
+  std::string name;
+  std::vector<char> buf;  // obtained once, kept for the next run
+  FILE *f = nullptr;
+  size_t len = 0;
+};
+
+struct MemState {
+  bool on = false;
+  MemIn in[MEMFILES];
+  int nin = 0;
+  MemOut out[MEMFILES];
+  int nout = 0;
+} mem;
+
 // Refills the buffer; false at the end of the file or when the read failed.
 bool fill(InFile *f) {
+  if (f->memory) return false;
   for (;;) {
     ssize_t n = read(f->fd, f->buf, sizeof f->buf);
     if (n > 0) {
+      f->data = f->buf;
       f->pos = 0;
-      f->len = static_cast<int>(n);
+      f->len = static_cast<size_t>(n);
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -46,16 +80,35 @@ bool fill(InFile *f) {
   }
 }
 
+InFile *freeslot() {
+  for (auto &slot : inputs)
+    if (!slot.used) return &slot;
+  return nullptr;
+}
+
+InFile *openmemory(InFile *f, const char *name) {
+  for (int i = 0; i < mem.nin; ++i) {
+    if (mem.in[i].name != name) continue;
+    f->used = true;
+    f->memory = true;
+    f->fd = -1;
+    f->dev = 0;
+    f->ino = static_cast<ino_t>(i + 1);
+    f->ended = f->failed = false;
+    f->data = mem.in[i].text;
+    f->pos = 0;
+    f->len = mem.in[i].size;
+    return f;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 InFile *openinput(const char *name) {
-  InFile *f = nullptr;
-  for (auto &slot : inputs)
-    if (!slot.used) {
-      f = &slot;
-      break;
-    }
+  InFile *f = freeslot();
   if (!f) return nullptr;
+  if (mem.on) return openmemory(f, name);
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
   // below like every other file that is not a regular one.
   int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -68,10 +121,12 @@ InFile *openinput(const char *name) {
   int flags = fcntl(fd, F_GETFL);
   if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   f->used = true;
+  f->memory = false;
   f->fd = fd;
   f->dev = st.st_dev;
   f->ino = st.st_ino;
   f->ended = f->failed = false;
+  f->data = f->buf;
   f->pos = f->len = 0;
   return f;
 }
@@ -86,7 +141,7 @@ ReadResult readsrcline(InFile *f, char *buf) {
       f->ended = true;
       break;
     }
-    char c = f->buf[f->pos++];
+    char c = f->data[f->pos++];
     if (c == CTRLZ) {
       f->ended = true;
       break;
@@ -100,26 +155,78 @@ ReadResult readsrcline(InFile *f, char *buf) {
 }
 
 void rewindinput(InFile *f) {
-  f->pos = f->len = 0;
+  f->pos = 0;
   f->ended = false;
+  if (f->memory) return;
+  f->len = 0;
   if (lseek(f->fd, 0, SEEK_SET) != 0) f->failed = true;
 }
 
 void closeinput(InFile *f) {
   if (!f || !f->used) return;
-  close(f->fd);
+  if (!f->memory) close(f->fd);
   f->used = false;
   f->fd = -1;
 }
 
-bool samefile(const InFile *a, const InFile *b) { return a->dev == b->dev && a->ino == b->ino; }
+bool samefile(const InFile *a, const InFile *b) {
+  return a->memory == b->memory && a->dev == b->dev && a->ino == b->ino;
+}
 
 void filesreset() {
   for (auto &slot : inputs) closeinput(&slot);
 }
 
+FILE *openoutput(const char *name, const char *mode) {
+  if (!mem.on) return std::fopen(name, mode);
+  MemOut *o = nullptr;
+  for (int i = 0; i < mem.nout && !o; ++i)
+    if (mem.out[i].name == name) o = &mem.out[i];
+  if (!o && mem.nout < MEMFILES) {
+    o = &mem.out[mem.nout++];
+    o->name = name;
+  }
+  if (!o) return nullptr;
+  if (o->buf.empty()) o->buf.resize(MEMOUTSIZE);
+  o->len = 0;
+  o->f = fmemopen(o->buf.data(), o->buf.size(), "w");
+  // A stream a run left open when it ended early was closed by the reset,
+  // and its address may come back now: no other output may still claim it.
+  for (int i = 0; i < mem.nout; ++i)
+    if (&mem.out[i] != o && mem.out[i].f == o->f) mem.out[i].f = nullptr;
+  return o->f;
+}
+
 bool closeoutput(FILE *f) {
   if (f == stdout) return std::fflush(stdout) == 0 && !std::ferror(stdout);
-  bool ok = !std::ferror(f);
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  for (int i = 0; i < mem.nout; ++i)
+    if (mem.out[i].f == f) {
+      long at = std::ftell(f);
+      mem.out[i].len = at > 0 ? static_cast<size_t>(at) : 0;
+      mem.out[i].f = nullptr;
+    }
   return std::fclose(f) == 0 && ok;
+}
+
+void memorymode(bool on) {
+  mem.on = on;
+  mem.nin = 0;
+}
+
+void memfile(const char *name, const char *text, size_t size) {
+  MemIn *m = nullptr;
+  for (int i = 0; i < mem.nin && !m; ++i)
+    if (mem.in[i].name == name) m = &mem.in[i];
+  if (!m && mem.nin < MEMFILES) m = &mem.in[mem.nin++];
+  if (!m) return;
+  m->name = name;
+  m->text = text;
+  m->size = size;
+}
+
+std::string_view memoutput(const char *name) {
+  for (int i = 0; i < mem.nout; ++i)
+    if (mem.out[i].name == name) return {mem.out[i].buf.data(), mem.out[i].len};
+  return {};
 }

@@ -3,8 +3,10 @@
 // are accepted, so every pass reads the same text from its beginning and a
 // run never waits on a pipe or a device.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 // One read of a line takes at most this many characters, its line feed
 // among them; a line buffer holds them and the terminator.
@@ -35,8 +37,22 @@ bool samefile(const InFile *a, const InFile *b);
 // Closes every input still open (an early end leaves them open).
 void filesreset();
 
-// Output files (the listing, the object file) are ordinary streams.  Closes
-// one and tells whether everything written to it arrived: a failed write
-// earlier, or a failed final flush, counts.  The console (-c) is flushed and
-// checked, not closed.
+// Output files (the listing, the object file) are ordinary streams, opened
+// here (mode as for fopen).
+FILE *openoutput(const char *name, const char *mode);
+// Closes one and tells whether everything written to it arrived: a failed
+// write earlier, or a failed final flush, counts.  The console (-c) is
+// flushed and checked, not closed.
 bool closeoutput(FILE *f);
+
+// Memory mode, for the fuzz target and in-process tests: inputs are opened
+// only from texts registered with memfile (nothing else exists), outputs
+// are written to buffers of this layer, read back with memoutput.
+// Switching it clears the registered inputs.
+void memorymode(bool on);
+// Registers (or replaces) an input; the caller keeps the text alive while
+// runs use it.
+void memfile(const char *name, const char *text, size_t size);
+// What the last run wrote to the output of that name (until the next run
+// opens it again).
+std::string_view memoutput(const char *name);

@@ -232,14 +232,14 @@ int run(int argc, char **argv) {
   if (drv.listconsole) {
     lst.listfile = stdout;
   } else {
-    lst.listfile = std::fopen(drv.lstname.c_str(), "w");
+    lst.listfile = openoutput(drv.lstname.c_str(), "w");
     if (!lst.listfile) {
       std::printf("open failure on list output file %s\n", drv.lstname.c_str());
       fatal(1);
     }
   }
   drv.objname = makename(base, objext());
-  obj.objfile = std::fopen(drv.objname.c_str(), "wb");
+  obj.objfile = openoutput(drv.objname.c_str(), "wb");
   if (!obj.objfile) {
     std::printf("open failure on hex output file %s\n", drv.objname.c_str());
     fatal(1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/files.h"
 #include "support.h"
 
 namespace {
@@ -120,6 +121,47 @@ TEST_F(RerunTest, EarlyEndsLeaveNothingOpen) {
   EXPECT_EQ(assemble("rerun_missing", {}).status, 1);
   EXPECT_EQ(assemble("rerun_c", {"-?"}).status, 0);
   expectsame(clean, assemble("rerun_c", {}));
+}
+
+// Memory mode: the same run with its inputs registered by name and its
+// outputs kept in memory gives the same results as on disk, and creates no
+// file.
+TEST_F(RerunTest, MemoryModeRunsTheSameAndTouchesNoFile) {
+  const std::string source =
+      "M\tMACRO\tX\n\tDB\t@X\n\tENDM\n"
+      "\tM\t5\n"
+      "\tINCLUDE\trerun_inc.a80\n"
+      "\tBOGUS\n";
+  const std::string included = "\tDW\t1234H\n";
+  write("rerun_d.a80", source);
+  write("rerun_inc.a80", included);
+  Outcome disk = assemble("rerun_d", {});
+
+  std::remove("rerun_d.lst");
+  std::remove("rerun_d.hex");
+  std::string defs = slurp(std::string(ZEBAS_SOURCE_DIR) + "/data/zebas.defs");
+  memorymode(true);
+  memfile((exedir(nullptr) + "zebas.defs").c_str(), defs.data(), defs.size());
+  memfile("rerun_d.a80", source.data(), source.size());
+  memfile("rerun_inc.a80", included.data(), included.size());
+  std::vector<std::string> all{"zebas", "rerun_d"};
+  std::vector<char *> argv;
+  for (auto &w : all) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  int status = zebas_main(2, argv.data());
+  std::fflush(stdout);
+  std::string console = testing::internal::GetCapturedStdout();
+  std::string listing(memoutput("rerun_d.lst"));
+  std::string object(memoutput("rerun_d.hex"));
+  memorymode(false);
+
+  EXPECT_EQ(status, disk.status);
+  EXPECT_EQ(console, disk.console);
+  EXPECT_EQ(listing, disk.listing);
+  EXPECT_EQ(object, disk.object);
+  EXPECT_FALSE(std::ifstream("rerun_d.lst").good());
+  EXPECT_FALSE(std::ifstream("rerun_d.hex").good());
 }
 
 }  // namespace
