@@ -18,7 +18,8 @@ BinState bin;
 
 bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   if (bin.first) {
-    bin.Image = static_cast<uint8_t *>(std::malloc(IMAGESIZE));
+    // A buffer kept from an earlier run in the same process is used again.
+    if (!bin.Image) bin.Image = static_cast<uint8_t *>(std::malloc(IMAGESIZE));
     if (!bin.Image) {
       std::fputs("Memory Allocation Failure for Binary Output File", stdout);
       return false;
@@ -38,7 +39,8 @@ bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   return true;
 }
 
+// The image is kept for the next run (in-process runs allocate it once).
 void binreset() {
-  std::free(bin.Image);
-  bin = BinState{};
+  bin.first = true;
+  bin.imagetop = 0;
 }

@@ -88,12 +88,10 @@ bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, 
   return true;
 }
 
+// The text buffer is kept, as large as it grew, for the next run.
 void recordreset(RecordWriter &w) {
-  std::free(w.text);
-  w.text = nullptr;
   w.first = true;
   w.used = 0;
-  w.size = 0;
   w.nomem = false;
   w.rec = PendingRecord{};
 }

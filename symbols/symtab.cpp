@@ -81,6 +81,7 @@ void clearsyms() {
   syms.nameused = 0;
   syms.created = 0;
   syms.nhandlers = 0;
+  syms.lasthandler = 0;
 }
 
 char *symstrdup(const char *text) {
@@ -186,22 +187,28 @@ const char *typename_(int code) {
 }
 
 void sortsyms(int byname) {
-  // Empty slots sort after every entry.  The sort is stable, so entries with
-  // equal keys keep their slot order and a second report sorts alike.
-  auto cmp = [byname](const Symbol *a, const Symbol *b) {
-    if (!a || !b) return a != nullptr && b == nullptr;
-    if (byname) return std::strcmp(a->name, b->name) < 0;
-    return a->value < b->value;
-  };
-  std::stable_sort(std::begin(syms.symtab), std::end(syms.symtab), cmp);
+  // Empty slots sort after every entry: the entries are moved to the front
+  // in slot order first, so only they are compared.  The sort is stable, so
+  // entries with equal keys keep their slot order and a second report sorts
+  // alike.
+  Symbol **end = std::stable_partition(std::begin(syms.symtab), std::end(syms.symtab),
+                                       [](const Symbol *s) { return s != nullptr; });
+  if (byname)
+    std::stable_sort(std::begin(syms.symtab), end,
+                     [](const Symbol *a, const Symbol *b) { return std::strcmp(a->name, b->name) < 0; });
+  else
+    std::stable_sort(std::begin(syms.symtab), end, [](const Symbol *a, const Symbol *b) { return a->value < b->value; });
 }
 
 int handlerid(Handler h) {
+  // The last handler asked for is the next one asked for nearly always
+  // (entries are registered in runs of one kind).
+  if (syms.nhandlers > 0 && syms.knownhandlers[syms.lasthandler] == h) return syms.lasthandler;
   for (int i = 0; i < syms.nhandlers; ++i)
-    if (syms.knownhandlers[i] == h) return i;
+    if (syms.knownhandlers[i] == h) return syms.lasthandler = i;
   if (syms.nhandlers < MAXHANDLERS) {
     syms.knownhandlers[syms.nhandlers] = h;
-    return syms.nhandlers++;
+    return syms.lasthandler = syms.nhandlers++;
   }
   return MAXHANDLERS;
 }

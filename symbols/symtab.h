@@ -90,6 +90,7 @@ struct SymState {
   uint16_t created;  // entries made so far, for the serial numbers
   Handler knownhandlers[MAXHANDLERS];
   int nhandlers;
+  int lasthandler;
   Reporter report;
   // Every entry sits in a slot, so there are never more records than slots.
   Symbol records[SYMSLOTS];
