@@ -15,7 +15,13 @@ CONFIGURED := $(BUILD)/.zebas-configured
 # Rewritten only when the flags differ, so its date says when they changed.
 $(shell mkdir -p '$(BUILD)' && { printf '%s\n' '$(CMAKE_FLAGS)' | cmp -s - '$(FLAGS_STAMP)' || printf '%s\n' '$(CMAKE_FLAGS)' >'$(FLAGS_STAMP)'; })
 
-.PHONY: all build run test clean
+# The fuzz target lives in a build folder of its own (clang, sanitizers).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_FLAGS ?= -DCMAKE_CXX_COMPILER=clang++ -DZEBAS_FUZZ=ON -DZEBAS_TESTS=OFF
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+
+.PHONY: all build run test fuzz fuzz-target clean
 
 all: build
 
@@ -39,6 +45,16 @@ run: build
 test: $(CONFIGURED)
 	cmake --build '$(BUILD)' -j $(JOBS)
 	cd '$(BUILD)' && ctest --output-on-failure -j $(JOBS)
+
+# make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8: seeds from the golden cases and
+# examples, the corpus kept in $(FUZZ_BUILD)/fuzz-corpus, findings in
+# $(FUZZ_BUILD)/fuzz-findings.
+fuzz:
+	@$(MAKE) --no-print-directory fuzz-target BUILD='$(FUZZ_BUILD)' CMAKE_FLAGS='$(FUZZ_FLAGS)'
+	bash tests/fuzz/run.sh '$(FUZZ_BUILD)' $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+fuzz-target: $(CONFIGURED)
+	cmake --build '$(BUILD)' --target zebas_fuzz -j $(JOBS)
 
 clean:
 	rm -rf '$(BUILD)'

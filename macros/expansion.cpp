@@ -30,8 +30,9 @@ int findparam(int index, const char *name) {
 // limit.
 void substitute(int index, char *dest) {
   const MacroEntry &m = mac.macros[index];
-  const char *body = mac.MacroStore + m.body;
+  // A body that begins where the store is already full has nothing stored.
   uint32_t len = m.bodylen;
+  const char *body = len ? mac.MacroStore + m.body : "";
   int out = 0;
   bool full = false;
   auto put = [&](char c) {
@@ -129,7 +130,7 @@ void dumpmacros() {
     const MacroEntry &m = mac.macros[i];
     std::printf("Macro %d\n", i);
     for (int p = 0; p < m.nparams; ++p) std::printf("{%s}\n", m.names + m.name[p]);
-    std::fwrite(mac.MacroStore + m.body, 1, m.bodylen, stdout);
+    if (m.bodylen) std::fwrite(mac.MacroStore + m.body, 1, m.bodylen, stdout);
     std::printf("\n");
   }
 }
