@@ -21,7 +21,11 @@ FUZZ_FLAGS ?= -DCMAKE_CXX_COMPILER=clang++ -DZEBAS_FUZZ=ON -DZEBAS_TESTS=OFF
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: all build run test fuzz fuzz-target clean
+# make install PREFIX=dir: a relocatable tree (bin/zebas links to
+# libexec/zebas/zebas, which finds libexec/zebas/zebas.defs beside it).
+PREFIX ?= /usr/local
+
+.PHONY: all build run test install deb fuzz fuzz-target clean
 
 all: build
 
@@ -45,6 +49,13 @@ run: build
 test: $(CONFIGURED)
 	cmake --build '$(BUILD)' -j $(JOBS)
 	cd '$(BUILD)' && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install '$(BUILD)' --prefix '$(PREFIX)' --strip
+
+# A Debian package of the same tree under /usr, in the build folder.
+deb: build
+	cd '$(BUILD)' && cpack -G DEB
 
 # make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=8: seeds from the golden cases and
 # examples, the corpus kept in $(FUZZ_BUILD)/fuzz-corpus, findings in

@@ -1,0 +1,271 @@
+#!/bin/sh
+# Writes the Vim syntax file for ZEBAS sources to standard output.
+#
+#   sh editor/gen-vim-syntax.sh data/zebas.defs > editor/vim/syntax/a80.vim
+#
+# The instruction mnemonics come from the instruction set file, so the
+# highlighting follows the instructions the assembler really knows; the
+# directives, operators, built-in constants and operand words are fixed
+# lists below. The output depends on the contents of the file only (not on
+# its name, the date or the locale), so a test can regenerate it and compare
+# it with the committed copy.
+set -eu
+
+if [ $# -ne 1 ]; then
+  echo "usage: sh gen-vim-syntax.sh zebas.defs > a80.vim" >&2
+  exit 2
+fi
+defs=$1
+if [ ! -f "$defs" ] || [ ! -r "$defs" ]; then
+  echo "gen-vim-syntax.sh: cannot read $defs" >&2
+  exit 1
+fi
+
+LC_ALL=C
+export LC_ALL
+
+# The fixed operand text of the patterns: registers, ports, flags and the
+# other operand words. A pattern is its mnemonic run together with such
+# text ("MOVA,R0" is MOV A,R0, "ANLP1," is ANL P1,#data), so this list is
+# what tells the mnemonic apart from its operands. It is also highlighted.
+operands='A C I T CNT TCNT TCNTI PSW BUS DBB STS CLK DMA FLAGS F0 F1 MB0 MB1 RB0 RB1 R0 R1 R2 R3 R4 R5 R6 R7 P1 P2 P4 P5 P6 P7 @R0 @R1 @A'
+
+# One mnemonic per line, upper case, sorted and unique.
+mnemonics=$(tr -d '\r' <"$defs" | awk -v operands="$operands" '
+  BEGIN {
+    n = split(operands, list, " ")
+    for (i = 1; i <= n; i++) isoperand[list[i]] = 1
+  }
+  # Operand text: operand words separated by commas; a comma at the end
+  # stands before the "#" of an immediate operand.
+  function operandtext(s,   parts, n, i) {
+    if (s ~ /,$/) s = substr(s, 1, length(s) - 1)
+    if (s == "") return 0
+    n = split(s, parts, ",")
+    for (i = 1; i <= n; i++) if (!(parts[i] in isoperand)) return 0
+    return 1
+  }
+  # Lines the assembler skips: comments, and lines that begin with white space.
+  /^;/ || /^[ \t\f\v]/ || /^$/ { next }
+  {
+    word = $0
+    sub(/[ \t\f\v].*/, "", word)
+    field = substr($0, length(word) + 1)
+    word = toupper(word)
+    # The opcode field is "<opcode>.<length>"; a missing length reads as 0.
+    len = 0
+    if (match(field, /^[ \t\f\v]*[0-9A-Fa-f][0-9A-Fa-f]?\.[ \t\f\v]*[0-9A-Fa-f]/))
+      len = substr(field, RLENGTH, 1)
+    alnum = word
+    sub(/[^0-9A-Z].*/, "", alnum)
+    if (alnum == "") next
+    np++
+    lead[np] = alnum
+    ncand[np] = 0
+    # An instruction with an operand byte and no fixed operand text (its
+    # pattern does not end in a comma) takes an address: JMP, CALL, DJNZ,
+    # JC, JT0 ... Its pattern is the mnemonic alone.
+    if (len != "1" && word !~ /,$/) next
+    # Every way to cut the word into a mnemonic and operand text.
+    for (k = 1; k <= length(alnum); k++) {
+      rest = substr(word, k + 1)
+      if (rest == "" || !operandtext(rest)) continue
+      m = substr(word, 1, k)
+      c = ++ncand[np]
+      cand[np, c] = m
+      tail[np, c] = rest
+      support[m]++
+    }
+  }
+  END {
+    # A single letter other than the accumulator glued to a word is a weak
+    # reading (RET is not RE T): C, I and T count as operand text only for a
+    # mnemonic that has other forms too (CLR C, EN I, STRT T).
+    for (p = 1; p <= np; p++) {
+      kept = 0
+      for (c = 1; c <= ncand[p]; c++) {
+        if (tail[p, c] ~ /^[CIT]$/ && support[cand[p, c]] < 2) continue
+        kept++
+        cand[p, kept] = cand[p, c]
+      }
+      ncand[p] = kept
+      if (kept == 0) mnem[p] = lead[p]
+      else if (kept == 1) mnem[p] = cand[p, 1]
+      if (kept <= 1) known[mnem[p]] = 1
+    }
+    # Several readings left (STRTCNT: STRT CNT or STR TCNT): take one that
+    # another pattern confirms, else the shortest.
+    for (p = 1; p <= np; p++) {
+      if (ncand[p] < 2) continue
+      best = ""
+      for (c = 1; c <= ncand[p]; c++)
+        if (cand[p, c] in known && (best == "" || length(cand[p, c]) < length(best)))
+          best = cand[p, c]
+      if (best == "")
+        for (c = 1; c <= ncand[p]; c++)
+          if (best == "" || length(cand[p, c]) < length(best)) best = cand[p, c]
+      mnem[p] = best
+    }
+    for (p = 1; p <= np; p++) print mnem[p]
+  }' | sort -u)
+
+if [ -z "$mnemonics" ]; then
+  echo "gen-vim-syntax.sh: no instruction patterns in $defs" >&2
+  exit 1
+fi
+
+# keywords GROUP: ":syntax keyword" lines of at most 78 characters for the
+# words on standard input, one a line, in the order given.
+keywords() {
+  awk -v group="$1" '
+    { if (line != "" && length(line) + 1 + length($0) > 78) { print line; line = "" }
+      if (line == "") line = "syntax keyword " group
+      line = line " " $0 }
+    END { if (line != "") print line }'
+}
+
+# words WORD...: the words one a line.
+words() {
+  printf '%s\n' "$@"
+}
+
+# both WORD...: the words as given, then the same words in lower case.
+both() {
+  words "$@"
+  words "$@" | tr '[:upper:]' '[:lower:]'
+}
+
+cat <<'EOF'
+" Vim syntax file
+" Language:	8048/8041 assembly language of the ZEBAS cross-assembler
+" Filenames:	*.a80
+"
+" Generated by editor/gen-vim-syntax.sh from data/zebas.defs. Do not edit:
+" change the script or the instruction set and run it again.
+
+if exists("b:current_syntax")
+  finish
+endif
+
+let s:cpo_save = &cpo
+set cpo&vim
+
+" Names are made of letters, digits, "_" and "$" ($INTEL, _PASS, L$1).
+if has("patch-7.4.1142")
+  syntax iskeyword @,48-57,_,36
+endif
+syntax case match
+
+EOF
+
+echo '" Instruction mnemonics, all upper or all lower case (MOV, mov; not Mov).'
+words "$mnemonics" | keywords a80Mnemonic
+words "$mnemonics" | tr '[:upper:]' '[:lower:]' | keywords a80Mnemonic
+echo
+echo '" Registers, ports, flags and the other fixed operand words.'
+{
+  words "$operands" | tr ' ' '\n' | grep -v '^@'
+  words "$operands" | tr ' ' '\n' | grep -v '^@' | tr '[:upper:]' '[:lower:]'
+} | keywords a80Register
+echo 'syntax match a80Register "@[Rr][01]\>"'
+echo 'syntax match a80Register "@[Aa]\>"'
+echo
+echo '" Directives, all upper or all lower case; the $ forms of Intel'
+echo '" compatibility mode.'
+both ORG CSEG DSEG SEG ASEG EQU SET BIT DATA DB DW DS FILLBYTE END TITLE \
+  PAGELENGTH PAGEWIDTH PAGE EJECT EJE LIST NOLIST GEN NOGEN DEBUG XREF OBJECT \
+  SYMBOLS PRINT BASE | keywords a80Directive
+# The "$" of these names is literal.
+# shellcheck disable=SC2016
+both '$INTEL' '$MACROFILE' '$DEBUG' '$XREF' '$GEN' '$NOGEN' '$TITLE' \
+  '$PAGELENGTH' '$PAGEWIDTH' '$PAGE' '$EJECT' '$EJE' '$LIST' '$NOLIST' |
+  keywords a80Directive
+# shellcheck disable=SC2016
+both INCLUDE '$INCLUDE' | keywords a80Include
+both DEFINE UNDEF DUPSYM | keywords a80Define
+both IF IFDEF IFNDEF ELSEIF ELSE ENDIF | keywords a80PreCondit
+# MACRO itself starts the a80MacroBody region below; a keyword would hide it.
+both ENDM | keywords a80Macro
+echo
+echo '" Built-in constants and segment names.'
+words NUL SOH STX ETX EOT ENQ ACK BEL BS HT LF VT FF CR SO SI DLE DC1 DC2 \
+  DC3 DC4 NAK SYN ETB CAN EM SUB ESC FS GS RS US SP DEL _PASS _ZEBAS ZEBAS \
+  _CODE _DATA | keywords a80Constant
+words TRUE true ON on FALSE false OFF off | keywords a80Boolean
+
+cat <<'EOF'
+
+" Operators. The word forms other than NOT, HIGH and LOW exist in Intel
+" compatibility mode only, and only in upper case.
+syntax match a80Operator "[-+*/%~^&|<>=!.]"
+EOF
+words NOT not HIGH LOW OR XOR AND EQ NE LT LE GT GE SHR SHL DIV MOD |
+  keywords a80WordOperator
+cat <<'EOF'
+syntax match a80Immediate "#"
+" The location counter: "$" standing alone.
+syntax match a80Location "\%(\k\)\@<!\$\%(\k\)\@!"
+
+" Numbers: binary B, octal O, decimal D or T, hexadecimal H (beginning with
+" a digit), and plain digits in the default base. Suffixes in either case.
+syntax match a80Decimal "\<\d\+\>"
+syntax match a80Decimal "\<\d\+[DdTt]\>"
+syntax match a80Binary "\<[01]\+[Bb]\>"
+syntax match a80Octal "\<[0-7]\+[Oo]\>"
+syntax match a80Hex "\<\d\x*[Hh]\>"
+
+" Character constants with backslash escapes ('A', '\n', '\''), strings
+" in DB ("text").
+syntax match a80Escape "\\." contained
+syntax match a80Character "'\%(\\.\|[^'\\]\)\{-1,}'" contains=a80Escape
+syntax region a80String start=+"+ skip=+\\.+ end=+"+ end=+$+ oneline contains=a80Escape
+
+" A label is a name in column 1, with or without ":".
+syntax match a80Label "^\h[0-9A-Za-z_$]*\%(\s*:\)\="
+
+" Comments: ";" to the end of the line, and lines with "*" in column 1.
+syntax keyword a80Todo TODO FIXME XXX contained
+syntax match a80Comment ";.*$" contains=a80Todo,@Spell
+syntax match a80Comment "^\*.*$" contains=a80Todo,@Spell
+
+" Inside a macro body "@name" refers to a parameter and "@@" stands for one
+" "@" (write @@R0 for the register); the body ends at the first line whose
+" first word is ENDM.
+syntax cluster a80Code contains=a80Mnemonic,a80Register,a80Directive,a80Include,a80Define,a80PreCondit,a80Macro,a80Constant,a80Boolean,a80Operator,a80WordOperator,a80Immediate,a80Location,a80Decimal,a80Binary,a80Octal,a80Hex,a80Character,a80String,a80Label,a80Comment
+syntax match a80Param "@[0-9A-Za-z]\+" contained
+syntax match a80ParamAt "@@" contained
+syntax region a80MacroBody matchgroup=a80Macro start="\<\%(MACRO\|macro\)\>" end="^\s*\%(ENDM\|endm\)\>" contains=@a80Code,a80Param,a80ParamAt
+
+syntax sync fromstart
+
+hi def link a80Mnemonic		Statement
+hi def link a80Register		Identifier
+hi def link a80Directive	PreProc
+hi def link a80Include		Include
+hi def link a80Define		Define
+hi def link a80PreCondit	PreCondit
+hi def link a80Macro		Macro
+hi def link a80Constant		Constant
+hi def link a80Boolean		Boolean
+hi def link a80Operator		Operator
+hi def link a80WordOperator	Operator
+hi def link a80Immediate	Special
+hi def link a80Location		Special
+hi def link a80Decimal		Number
+hi def link a80Binary		Number
+hi def link a80Octal		Number
+hi def link a80Hex		Number
+hi def link a80Escape		SpecialChar
+hi def link a80Character	Character
+hi def link a80String		String
+hi def link a80Label		Label
+hi def link a80Todo		Todo
+hi def link a80Comment		Comment
+hi def link a80Param		Special
+hi def link a80ParamAt		SpecialChar
+
+let b:current_syntax = "a80"
+
+let &cpo = s:cpo_save
+unlet s:cpo_save
+EOF
