@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,24 +132,49 @@ InFile *openinput(const char *name) {
   return f;
 }
 
+namespace {
+// The characters that end or change a line: everything else is copied as
+// it stands, a run at a time.
+struct SpecialChars {
+  bool is[256] = {};
+  constexpr SpecialChars() {
+    is[static_cast<unsigned char>('\n')] = is[static_cast<unsigned char>('\r')] = true;
+    is[0] = is[CTRLZ] = true;
+  }
+};
+constexpr SpecialChars special;
+}  // namespace
+
 ReadResult readsrcline(InFile *f, char *buf) {
   if (f->failed) return READ_ERROR;
   if (f->ended) return READ_END;
-  int n = 0;
+  size_t n = 0;
   while (n < LINEMAX) {
     if (f->pos == f->len && !fill(f)) {
       if (f->failed) return READ_ERROR;
       f->ended = true;
       break;
     }
-    char c = f->data[f->pos++];
+    const char *p = f->data + f->pos;
+    size_t k = f->len - f->pos;
+    if (k > LINEMAX - n) k = LINEMAX - n;
+    size_t run = 0;
+    while (run < k && !special.is[static_cast<unsigned char>(p[run])]) ++run;
+    std::memcpy(buf + n, p, run);
+    n += run;
+    f->pos += run;
+    if (run == k) continue;  // the block or the line's room is used up
+    char c = p[run];
+    ++f->pos;
     if (c == CTRLZ) {
       f->ended = true;
       break;
     }
-    if (c == '\r' || c == 0) continue;
-    buf[n++] = c;
-    if (c == '\n') break;
+    if (c == '\n') {
+      buf[n++] = c;
+      break;
+    }
+    // A carriage return or a NUL byte is dropped.
   }
   buf[n] = 0;
   return n > 0 ? READ_LINE : READ_END;

@@ -1,7 +1,6 @@
 // The statement assembler: label field, operation lookup by word or by
 // pattern key, and instruction assembly.
 #include <cstring>
-#include <string>
 
 #include "directives/directives.h"
 #include "driver/driver.h"
@@ -17,17 +16,21 @@ namespace {
 
 bool iscomment(const char *w) { return w[0] == 0 || w[0] == ';' || w[0] == '*'; }
 
+// The operand text of a pattern is part of one statement: a source line or
+// a line of an expansion text, so this holds it whole.
+constexpr int OPERANDMAX = 320;
+
 // The operand text of a pattern runs up to white space, '#', ';' or the end.
-std::string readoperand(CharSource src) {
+void readoperand(CharSource src, char (&text)[OPERANDMAX + 1]) {
   skipblanks(src);
-  std::string text;
+  int n = 0;
   for (;;) {
     int c = getch(src);
     if (c == 0 || iswhite(c) || c == '#' || c == ';') break;
-    text += static_cast<char>(c);
+    if (n < OPERANDMAX) text[n++] = static_cast<char>(c);
   }
   ungetch();
-  return text;
+  text[n] = 0;
 }
 
 // The operand of a two-byte form reached by its pattern key follows a '#';
@@ -78,6 +81,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   Symbol *label = nullptr;
   bool checkmove = false;
   uint16_t oldvalue = 0;
+  bool fresh = false;  // the word in hand is not the one s was looked up for
   Symbol *s = findsym(word);
   if (s && (s->type == LABEL || s->type == BIT)) {
     label = s;
@@ -89,6 +93,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     }
     ins.curlabel = s;
     std::strcpy(word, readword(src));
+    fresh = true;
   } else if (s) {
     ins.curlabel = nullptr;
   } else if (column1) {
@@ -96,11 +101,16 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     if (n) n->flags |= locatedin(seg.curseg);
     ins.curlabel = n;
     std::strcpy(word, readword(src));
+    fresh = true;
   }
 
   ins.linestart = loc();
-  if (!std::strcmp(word, ":")) std::strcpy(word, readword(src));
-  Symbol *op = iscomment(word) ? nullptr : findsym(word);
+  if (!std::strcmp(word, ":")) {
+    std::strcpy(word, readword(src));
+    fresh = true;
+  }
+  // Without a label the operation is the word already looked up.
+  Symbol *op = iscomment(word) ? nullptr : fresh ? findsym(word) : s;
 
   if (checkmove) {
     bool moved = op && op->type == PSUDOOP && moveslabel(op->handler);
@@ -123,13 +133,17 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     error("String '%s' : Partially recognised", word);
     listline(lst.listfile, loc(), 0, lineno, text);
   } else {
-    std::string operand = readoperand(src);
-    std::string key = std::string(word) + operand;
-    Symbol *pat = findsym(key.c_str());
+    char operand[OPERANDMAX + 1];
+    readoperand(src, operand);
+    char key[WORDMAX + OPERANDMAX + 1];
+    size_t wordlen = std::strlen(word);
+    std::memcpy(key, word, wordlen);
+    std::memcpy(key + wordlen, operand, std::strlen(operand) + 1);
+    Symbol *pat = findsym(key);
     if (pat && pat->type == MNEMONIC) {
       instruction(src, lineno, text, pat, true);
     } else {
-      error("String '%s %s' : Not recognised", word, operand.c_str());
+      error("String '%s %s' : Not recognised", word, operand);
       listline(lst.listfile, loc(), 0, lineno, text);
     }
   }

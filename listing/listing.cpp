@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "driver/driver.h"
 #include "instr/instr.h"
@@ -14,8 +15,33 @@ ListState lst;
 
 namespace {
 
-void blanks(FILE *stream, int n) {
-  for (int i = 0; i < n; ++i) std::fputc(' ', stream);
+// A row is put together here and written with one call: a listing has a
+// row for every statement, so it is built without a formatted print per
+// field.  The buffer keeps its size from row to row.
+std::string row;
+
+void puthex(unsigned v, int digits) {
+  static const char hex[] = "0123456789abcdef";
+  while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;  // as "%0*x": never cut
+  for (int d = digits; d-- > 0;) row += hex[(v >> (4 * d)) & 15];
+}
+
+// "%04d" of a non-negative number.
+void putdec4(int v) {
+  char digits[12];
+  int n = 0;
+  unsigned u = static_cast<unsigned>(v);
+  do digits[n++] = static_cast<char>('0' + u % 10);
+  while ((u /= 10) != 0);
+  for (int i = n; i < 4; ++i) row += '0';
+  while (n > 0) row += digits[--n];
+}
+
+void putblanks(int n) { row.append(static_cast<size_t>(n > 0 ? n : 0), ' '); }
+
+void flushrow(FILE *stream) {
+  std::fwrite(row.data(), 1, row.size(), stream);
+  row.clear();
 }
 
 // With padding on, the line-number field ends on a tab stop so the source
@@ -25,14 +51,16 @@ int alignfill() {
   return 8 - ((2 * lst.bytes_per_row + 11) % 8);
 }
 
-// A row always ends its line: the last line of a file without a line feed,
-// or the first part of an overlong line, would otherwise run into what
-// follows it.
-void linenumber(FILE *stream, int lineno, const char *text) {
-  if (err.line_error) std::fprintf(stream, ">%04d<%s", lineno, text);
-  else std::fprintf(stream, " %04d %s", lineno, text);
+// ">%04d<%s" for a marked statement, else " %04d %s".  A row always ends
+// its line: the last line of a file without a line feed, or the first part
+// of an overlong line, would otherwise run into what follows it.
+void linenumber(int lineno, const char *text) {
+  row += err.line_error ? '>' : ' ';
+  putdec4(lineno);
+  row += err.line_error ? '<' : ' ';
   size_t len = std::strlen(text);
-  if (len == 0 || text[len - 1] != '\n') std::fputc('\n', stream);
+  row.append(text, len);
+  if (len == 0 || text[len - 1] != '\n') row += '\n';
 }
 
 // The date in page headers.  SOURCE_DATE_EPOCH (seconds since 1970, as the
@@ -74,11 +102,11 @@ void linedone(FILE *stream) {
 }
 
 void caretline(FILE *stream, const char *text) {
-  blanks(stream, 5 + 2 * lst.bytes_per_row + alignfill() + 6);
+  putblanks(5 + 2 * lst.bytes_per_row + alignfill() + 6);
   size_t len = std::strlen(text);
-  for (int i = 0; i < scan.wordcol; ++i)
-    std::fputc(static_cast<size_t>(i) < len && text[i] == '\t' ? '\t' : ' ', stream);
-  std::fputs("^\n", stream);
+  for (int i = 0; i < scan.wordcol; ++i) row += static_cast<size_t>(i) < len && text[i] == '\t' ? '\t' : ' ';
+  row += "^\n";
+  flushrow(stream);
 }
 
 }  // namespace
@@ -96,20 +124,24 @@ void printline(FILE *stream, uint16_t address, int count, int lineno, const char
   if (text[0] == '+' && count == 0 && !lst.gen_listing) {
     // expansion rows without code are left out unless GEN asks for them
   } else if (count <= 0) {
-    std::fprintf(stream, count == -1 ? "%04x=" : "%04x ", address);
-    blanks(stream, 2 * bpr + alignfill());
-    linenumber(stream, lineno, text);
+    puthex(address, 4);
+    row += count == -1 ? '=' : ' ';
+    putblanks(2 * bpr + alignfill());
+    linenumber(lineno, text);
+    flushrow(stream);
     linedone(stream);
   } else {
     // Only the bytes the statement buffer holds can be shown.
     int base = static_cast<uint16_t>(address - ins.linestart);
     if (base + count > LINEBYTES) count = base < LINEBYTES ? LINEBYTES - base : 0;
     for (int k = 0; count > 0; ++k) {
-      std::fprintf(stream, "%04x ", static_cast<uint16_t>(address + k * bpr));
+      puthex(static_cast<uint16_t>(address + k * bpr), 4);
+      row += ' ';
       int n = count < bpr ? count : bpr;
-      for (int j = 0; j < n; ++j) std::fprintf(stream, "%02x", ins.LineBytes[base + k * bpr + j]);
-      blanks(stream, 2 * (bpr - n) + alignfill());
-      linenumber(stream, lineno, k == 0 ? text : "*\n");
+      for (int j = 0; j < n; ++j) puthex(ins.LineBytes[base + k * bpr + j], 2);
+      putblanks(2 * (bpr - n) + alignfill());
+      linenumber(lineno, k == 0 ? text : "*\n");
+      flushrow(stream);
       count -= bpr;
       linedone(stream);
     }

@@ -9,10 +9,8 @@ void hexrecord(RecordWriter &w) {
   const PendingRecord &r = w.rec;
   unsigned sum = static_cast<unsigned>(r.count) + (r.start >> 8) + (r.start & 0xFF);
   objtext(w, ":%02x%04x00", r.count, r.start);
-  for (int i = 0; i < r.count; ++i) {
-    objtext(w, "%02x", r.data[i]);
-    sum += r.data[i];
-  }
+  objhexbytes(w, r.data, r.count);  // "%02x" each
+  for (int i = 0; i < r.count; ++i) sum += r.data[i];
   objtext(w, "%02x\n", (256 - (sum & 0xFF)) & 0xFF);
 }
 

@@ -30,8 +30,12 @@ struct RecordWriter {
   PendingRecord rec;
 };
 
-// Appends formatted text; every "\n" becomes CR LF.
+// Appends formatted text; every "\n" becomes CR LF.  The record formats use
+// zero-padded hexadecimal fields ("%02x", "%04x") and fixed text only; these
+// are expanded without a formatted print.
 [[gnu::format(printf, 2, 3)]] void objtext(RecordWriter &w, const char *fmt, ...);
+// Appends each byte as two lower-case hexadecimal digits ("%02x" each).
+void objhexbytes(RecordWriter &w, const uint8_t *data, int count);
 // Writes formatted text straight to the object file with CR LF line ends.
 [[gnu::format(printf, 2, 3)]] void objprintf(FILE *out, const char *fmt, ...);
 // One call of a text writer; false when its memory could not be had (the

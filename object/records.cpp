@@ -46,14 +46,48 @@ void objprintf(FILE *out, const char *fmt, ...) {
   std::fwrite(crlf, 1, n, out);
 }
 
+// Zero-padded hexadecimal fields and fixed text are expanded here directly;
+// anything else goes through vsnprintf.
 void objtext(RecordWriter &w, const char *fmt, ...) {
-  char crlf[512];
+  static const char digits[] = "0123456789abcdef";
+  char out[512];
+  size_t n = 0;
   va_list ap;
   va_start(ap, fmt);
-  size_t n = tocrlf(crlf, fmt, ap);
+  for (const char *p = fmt; *p && n < sizeof out - 8; ++p) {
+    if (*p == '\n') {
+      out[n++] = '\r';
+      out[n++] = '\n';
+    } else if (p[0] == '%' && p[1] == '0' && p[2] >= '1' && p[2] <= '4' && p[3] == 'x') {
+      unsigned v = va_arg(ap, unsigned);
+      int width = p[2] - '0';
+      while (width < 8 && (v >> (4 * width)) != 0) ++width;  // as printf: never cut
+      for (int d = width; d-- > 0;) out[n++] = digits[(v >> (4 * d)) & 15];
+      p += 3;
+    } else if (*p == '%') {
+      va_end(ap);
+      va_start(ap, fmt);
+      n = tocrlf(out, fmt, ap);
+      break;
+    } else {
+      out[n++] = *p;
+    }
+  }
   va_end(ap);
   if (!reserve(w, n)) return;
-  std::memcpy(w.text + w.used, crlf, n);
+  std::memcpy(w.text + w.used, out, n);
+  w.used += n;
+}
+
+void objhexbytes(RecordWriter &w, const uint8_t *data, int count) {
+  static const char digits[] = "0123456789abcdef";
+  size_t n = 2 * static_cast<size_t>(count > 0 ? count : 0);
+  if (!reserve(w, n)) return;
+  char *out = w.text + w.used;
+  for (int i = 0; i < count; ++i) {
+    *out++ = digits[data[i] >> 4];
+    *out++ = digits[data[i] & 15];
+  }
   w.used += n;
 }
 

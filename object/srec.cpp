@@ -11,10 +11,8 @@ void srecord(RecordWriter &w) {
   unsigned sum = count + (r.start >> 8) + (r.start & 0xFF);
   objtext(w, "S1%02x", count);
   objtext(w, "%04x", r.start);
-  for (int i = 0; i < r.count; ++i) {
-    objtext(w, "%02x", r.data[i]);
-    sum += r.data[i];
-  }
+  objhexbytes(w, r.data, r.count);  // "%02x" each
+  for (int i = 0; i < r.count; ++i) sum += r.data[i];
   objtext(w, "%02x\n", 255 - (sum & 0xFF));
 }
 

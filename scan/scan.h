@@ -64,12 +64,39 @@ void popsource();
 // The scanner's state apart from its result buffers, and putting it back.
 ScanFrame savescan();
 void restorescan(const ScanFrame &frame);
-// The next character, the pushed-back one first.
-int getch(CharSource src);
+// Reads one character from the current text: a newline and the terminating
+// NUL both end the statement.  At the NUL the cursor stays put, so every
+// further read returns 0 again; after a newline it moves on.  (The line
+// source itself; inline because nearly every character goes through here.)
+inline int readtext() {
+  if (!scan.pos.cursor) {
+    scan.pos.lastadv = false;
+    return 0;
+  }
+  int c = static_cast<int8_t>(*scan.pos.cursor);
+  if (c == 0) {
+    scan.pos.lastadv = false;
+    return 0;
+  }
+  ++scan.pos.cursor;
+  scan.pos.lastadv = true;
+  return c == '\n' ? 0 : c;
+}
+
+// The next character, the pushed-back one first.  The line source is read
+// in place.
+inline int getch(CharSource src) {
+  if (scan.pos.pushed) {
+    scan.pos.pushed = false;
+    return scan.pos.lastch;
+  }
+  scan.pos.lastch = src == linesource ? readtext() : src();
+  return scan.pos.lastch;
+}
 // The next getch returns the last character again (one character deep).
-void ungetch();
+inline void ungetch() { scan.pos.pushed = true; }
 // Forgets a pushed-back character.
-void dropch();
+inline void dropch() { scan.pos.pushed = false; }
 // Remembers the position of the next character to be read...
 void markpos();
 // ...and goes back to it, forgetting any pushback.

@@ -24,24 +24,6 @@ constexpr ClassTable classes;
 
 int classof(int c) { return (c >= 0 && c < 128) ? classes.cls[c] : static_cast<int>(C_NONE); }
 
-// Reads one character from the current text: a newline and the terminating
-// NUL both end the statement.  At the NUL the cursor stays put, so every
-// further read returns 0 again; after a newline it moves on.
-int readtext() {
-  if (!scan.pos.cursor) {
-    scan.pos.lastadv = false;
-    return 0;
-  }
-  int c = static_cast<int8_t>(*scan.pos.cursor);
-  if (c == 0) {
-    scan.pos.lastadv = false;
-    return 0;
-  }
-  ++scan.pos.cursor;
-  scan.pos.lastadv = true;
-  return c == '\n' ? 0 : c;
-}
-
 // Copies characters while keep() holds; the result is cut at WORDMAX.
 template <class Keep>
 void collect(CharSource src, char *out, Keep keep) {
@@ -110,19 +92,6 @@ void restorescan(const ScanFrame &frame) {
   scan.savedsource = frame.savedsource;
 }
 
-int getch(CharSource src) {
-  if (scan.pos.pushed) {
-    scan.pos.pushed = false;
-    return scan.pos.lastch;
-  }
-  scan.pos.lastch = src();
-  return scan.pos.lastch;
-}
-
-void ungetch() { scan.pos.pushed = true; }
-
-void dropch() { scan.pos.pushed = false; }
-
 void markpos() {
   // A pushed-back character has already left the text; the next read
   // starts with it, so remember where it stood.
@@ -157,6 +126,23 @@ int skipblanks(CharSource src, int *adjacent) {
 
 void skipline(CharSource src) {
   ungetch();
+  // The line source is skipped in place: the statement ends at its
+  // newline (the next read starts behind it) or at the terminating NUL.
+  if (src == linesource) {
+    scan.pos.pushed = false;
+    if (scan.pos.lastch == 0) return;
+    const char *p = scan.pos.cursor;
+    if (!p) {
+      scan.pos.lastch = 0;
+      scan.pos.lastadv = false;
+      return;
+    }
+    while (*p && *p != '\n') ++p;
+    scan.pos.lastch = 0;
+    scan.pos.lastadv = *p == '\n';
+    scan.pos.cursor = *p ? p + 1 : p;
+    return;
+  }
   while (getch(src) != 0) {
   }
   dropch();

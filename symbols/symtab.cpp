@@ -20,21 +20,24 @@ void complain(const char *fmt, Args... args) {
 uint32_t indexhash(const char *name) {
   uint32_t h = 2166136261u;  // FNV-1a
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) h = (h ^ *p) * 16777619u;
-  return h & (INDEXBUCKETS - 1);
+  return h;
 }
 
+Symbol *&bucketof(uint32_t h) { return syms.index[h & (INDEXBUCKETS - 1)]; }
+
 // The oldest findable entry of a name, through the index.
-Symbol *indexed(const char *name) {
-  for (Symbol *s = syms.index[indexhash(name)]; s; s = s->bucketnext)
-    if (std::strcmp(s->name, name) == 0) return s;
+Symbol *indexed(const char *name, uint32_t h) {
+  for (Symbol *s = bucketof(h); s; s = s->bucketnext)
+    if (s->namehash == h && std::strcmp(s->name, name) == 0) return s;
   return nullptr;
 }
 
 // A new entry joins the index behind the older entries of its name.
 void indexadd(Symbol *s) {
-  Symbol *oldest = indexed(s->name);
+  s->namehash = indexhash(s->name);
+  Symbol *oldest = indexed(s->name, s->namehash);
   if (!oldest) {
-    Symbol *&bucket = syms.index[indexhash(s->name)];
+    Symbol *&bucket = bucketof(s->namehash);
     s->bucketnext = bucket;
     bucket = s;
     return;
@@ -47,7 +50,7 @@ void indexadd(Symbol *s) {
 // The oldest entry of its name leaves the index (before it is blanked); the
 // next entry of that name, if any, takes its place.
 void indexdrop(Symbol *s) {
-  for (Symbol **link = &syms.index[indexhash(s->name)]; *link; link = &(*link)->bucketnext) {
+  for (Symbol **link = &bucketof(s->namehash); *link; link = &(*link)->bucketnext) {
     if (*link != s) continue;
     if (Symbol *next = s->samename) {
       next->bucketnext = s->bucketnext;
@@ -112,7 +115,7 @@ int hashname(const char *name) {
 // name's probe path, so the entries of one name lie along that path in the
 // order they were made: the first one the probe meets is the oldest one not
 // blanked, which is what the index keeps.
-Symbol *findsym(const char *name) { return name[0] ? indexed(name) : probe(name); }
+Symbol *findsym(const char *name) { return name[0] ? indexed(name, indexhash(name)) : probe(name); }
 
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) {
   int slot = hashname(name);

@@ -55,8 +55,9 @@ struct Symbol {
   // A MACRO entry whose definition was refused (too many macros): its value
   // 0 names no body, so invoking it expands nothing.
   bool nobody;
-  // The lookup index: the next name in the same index bucket, and the next
-  // (younger) entry of the same name.
+  // The lookup index: the name's hash, the next name in the same index
+  // bucket, and the next (younger) entry of the same name.
+  uint32_t namehash;
   Symbol *bucketnext;
   Symbol *samename;
 };
