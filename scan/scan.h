@@ -40,11 +40,15 @@ struct ScanState {
 extern ScanState scan;
 
 // Character classes of the 7-bit codes; codes 128 to 255 belong to none.
-bool iswhite(int c);
-bool isdigitc(int c);
-bool isletter(int c);
-bool ispunct_(int c);
-bool iswordch(int c);  // letters, digits, '_' and '$'
+// Given a character as the scanner returns it (a signed 8-bit value, or 0 to
+// 255), so that codes 128 to 255 in either form have no class.
+enum : uint8_t { CC_WHITE = 1, CC_DIGIT = 2, CC_LETTER = 4, CC_PUNCT = 8, CC_WORD = 16 };
+extern const uint8_t *const charclass;  // 256 entries, by c & 0xFF
+inline bool iswhite(int c) { return charclass[c & 0xFF] & CC_WHITE; }
+inline bool isdigitc(int c) { return charclass[c & 0xFF] & CC_DIGIT; }
+inline bool isletter(int c) { return charclass[c & 0xFF] & CC_LETTER; }
+inline bool ispunct_(int c) { return charclass[c & 0xFF] & CC_PUNCT; }
+inline bool iswordch(int c) { return charclass[c & 0xFF] & CC_WORD; }  // letters, digits, '_' and '$'
 
 // The character sources.  A newline and the terminating NUL both read as 0,
 // the end of the statement.  linesource reads the current text;

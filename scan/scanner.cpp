@@ -5,29 +5,58 @@
 ScanState scan;
 
 namespace {
-
-enum : uint8_t { C_NONE = 0, C_WHITE, C_DIGIT, C_LETTER, C_PUNCT, C_CONTROL };
-
+// The classes of the 7-bit codes: whitespace (HT to CR and space), digits,
+// letters, the rest of the printable ones punctuation; control characters
+// and codes 128 to 255 have no bit.  "_" and "$" are punctuation that also
+// count as word characters.
 struct ClassTable {
-  uint8_t cls[128];
-  constexpr ClassTable() : cls{} {
+  uint8_t bits[256] = {};
+  constexpr ClassTable() {
     for (int c = 0; c < 128; ++c) {
-      if ((c >= 9 && c <= 13) || c == 32) cls[c] = C_WHITE;
-      else if (c >= '0' && c <= '9') cls[c] = C_DIGIT;
-      else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) cls[c] = C_LETTER;
-      else if (c >= 33 && c <= 126) cls[c] = C_PUNCT;
-      else cls[c] = C_CONTROL;
+      if ((c >= 9 && c <= 13) || c == 32) bits[c] = CC_WHITE;
+      else if (c >= '0' && c <= '9') bits[c] = CC_DIGIT | CC_WORD;
+      else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) bits[c] = CC_LETTER | CC_WORD;
+      else if (c >= 33 && c <= 126) bits[c] = CC_PUNCT;
     }
+    bits['_'] |= CC_WORD;
+    bits['$'] |= CC_WORD;
   }
 };
 constexpr ClassTable classes;
+}  // namespace
 
-int classof(int c) { return (c >= 0 && c < 128) ? classes.cls[c] : static_cast<int>(C_NONE); }
+const uint8_t *const charclass = classes.bits;
+
+namespace {
+
+// The line source met the character at q, the first one it did not keep
+// going past: the state is what getch leaves after reading it (at the NUL
+// the cursor stays, a newline reads as 0 and is passed).
+void stopat(const char *q) {
+  int c = static_cast<int8_t>(*q);
+  scan.pos.lastadv = c != 0;
+  scan.pos.cursor = c ? q + 1 : q;
+  scan.pos.lastch = c == '\n' ? 0 : c;
+}
 
 // Copies characters while keep() holds; the result is cut at WORDMAX.
 template <class Keep>
 void collect(CharSource src, char *out, Keep keep) {
   int n = 0;
+  // The line source is read in place when the first character is the one
+  // pushed back just before the cursor (so the run lies in the text).  The
+  // characters kept are never a newline or NUL, so the scan stops on them.
+  if (src == linesource && scan.pos.pushed && scan.pos.lastadv && scan.pos.lastch != 0) {
+    const char *q = scan.pos.cursor - 1;
+    while (*q != '\n' && keep(static_cast<int8_t>(*q))) {
+      if (n < WORDMAX) out[n++] = *q;
+      ++q;
+    }
+    stopat(q);
+    scan.pos.pushed = true;
+    out[n] = 0;
+    return;
+  }
   for (;;) {
     int c = getch(src);
     if (!keep(c)) break;
@@ -51,11 +80,6 @@ int firstnonblank(CharSource src) {
 
 }  // namespace
 
-bool iswhite(int c) { return classof(c) == C_WHITE; }
-bool isdigitc(int c) { return classof(c) == C_DIGIT; }
-bool isletter(int c) { return classof(c) == C_LETTER; }
-bool ispunct_(int c) { return classof(c) == C_PUNCT; }
-bool iswordch(int c) { return isletter(c) || isdigitc(c) || c == '_' || c == '$'; }
 
 int linesource() { return readtext(); }
 
@@ -114,6 +138,19 @@ bool moreonline(CharSource src) {
 
 int skipblanks(CharSource src, int *adjacent) {
   if (adjacent) *adjacent = 1;
+  // The line source is skipped in place: blanks up to a newline or the NUL.
+  if (src == linesource && scan.pos.cursor) {
+    if (scan.pos.pushed) {
+      if (!iswhite(scan.pos.lastch)) return scan.pos.lastch;
+      if (adjacent) *adjacent = 0;
+    }
+    const char *q = scan.pos.cursor;
+    while (*q != '\n' && iswhite(static_cast<int8_t>(*q))) ++q;
+    if (adjacent && q != scan.pos.cursor) *adjacent = 0;
+    stopat(q);
+    scan.pos.pushed = true;
+    return scan.pos.lastch;
+  }
   int c;
   for (;;) {
     c = getch(src);
