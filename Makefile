@@ -1,4 +1,5 @@
-# Front door: `make` builds, `make run` assembles the example, `make test` runs every test.
+# Front door: `make` builds, `make run` assembles the example, `make test` runs every test,
+# `make bench` times the assembler on large generated sources.
 #
 # BUILD names the build folder; CMAKE_FLAGS are passed to its configuration.
 # A build folder remembers the flags it was configured with and is configured
@@ -21,11 +22,15 @@ FUZZ_FLAGS ?= -DCMAKE_CXX_COMPILER=clang++ -DZEBAS_FUZZ=ON -DZEBAS_TESTS=OFF
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
+# The benchmark builds in a folder of its own, always optimised and without the
+# test suite, whatever BUILD was configured with.
+BENCH_BUILD ?= build-bench
+
 # make install PREFIX=dir: a relocatable tree (bin/zebas links to
 # libexec/zebas/zebas, which finds libexec/zebas/zebas.defs beside it).
 PREFIX ?= /usr/local
 
-.PHONY: all build run test install deb fuzz fuzz-target clean
+.PHONY: all build run test install deb fuzz fuzz-target bench clean
 
 all: build
 
@@ -67,5 +72,14 @@ fuzz:
 fuzz-target: $(CONFIGURED)
 	cmake --build '$(BUILD)' --target zebas_fuzz -j $(JOBS)
 
+# Generates sources of 20,000 and 100,000 lines and prints, for each, the best
+# wall time, lines per second, ratio to cat and peak memory of the assembler
+# with and without listing and with binary output. BENCH_RUNS (default 5) sets
+# the runs per measurement, BENCH_SIZES the sizes in lines.
+bench:
+	cmake -S . -B '$(BENCH_BUILD)' -DCMAKE_BUILD_TYPE=Release -DZEBAS_TESTS=OFF
+	cmake --build '$(BENCH_BUILD)' --target zebas zebas_gen zebas_measure -j $(JOBS)
+	sh bench/run.sh '$(BENCH_BUILD)'
+
 clean:
-	rm -rf '$(BUILD)'
+	rm -rf '$(BUILD)' '$(BENCH_BUILD)'

@@ -46,7 +46,35 @@ int replaceall(char *line, const char *name, const char *text, int wordpos, bool
 
 }  // namespace
 
+namespace {
+
+// Text definitions met so far, to tell cheaply that a line holds none of
+// their names, so that it cannot change and need not be scanned word by
+// word.  Entries are taken from the symbol records as they are made (a
+// definition is made by DEFINE or copied by DUPSYM, and its type never
+// changes); past a few dozen names the test would cost more than it saves.
+constexpr int QUICKNAMES = 32;
+
+bool mayhavename(const char *line) {
+  for (; textdefs.seen < syms.nrecords; ++textdefs.seen) {
+    const Symbol &s = syms.records[textdefs.seen];
+    if (s.type != DEFINE) continue;
+    if (textdefs.nnames < QUICKNAMES) textdefs.names[textdefs.nnames] = &s;
+    ++textdefs.nnames;
+  }
+  if (textdefs.nnames > QUICKNAMES) return true;
+  for (int i = 0; i < textdefs.nnames; ++i) {
+    const char *name = textdefs.names[i]->name;
+    // A blanked entry has no name left to find.
+    if (name[0] && std::strstr(line, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void substdefines(char *line) {
+  if (!mayhavename(line)) return;
   bool cut = false;
   for (;;) {
     const char *w = readword(linesource);

@@ -157,6 +157,10 @@ struct DefineState {
   // Switched on by the first DEFINE (whether or not it defines anything) and
   // never off: from then on every line is scanned for defined names.
   bool substactive = false;
+  // The text definitions among the symbol records examined so far.
+  int seen = 0;
+  const Symbol *names[32] = {};
+  int nnames = 0;
 };
 extern DefineState textdefs;
 // Rewrites the line in place, each defined name met as a word (outside

@@ -70,6 +70,17 @@ void collect(CharSource src, char *out, Keep keep) {
 // non-blank character, or 0 at the end (consumed).
 int firstnonblank(CharSource src) {
   int c;
+  // Most words start with the character the blanks before them left pushed
+  // back: taking it and pushing it back again changes nothing.
+  if (scan.pos.pushed && !iswhite(scan.pos.lastch)) {
+    c = scan.pos.lastch;
+    if (c == 0) {
+      scan.pos.pushed = false;
+      return 0;
+    }
+    scan.wordcol = column() - 1;
+    return c;
+  }
   do c = getch(src);
   while (iswhite(c));
   if (c == 0) return 0;
