@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,10 +36,27 @@ struct InFile {
   const char *data = nullptr;  // the characters at hand: buf, or the memory text
   size_t pos = 0;
   size_t len = 0;
+  // Where the next carriage return, NUL and Ctrl-Z lie in data (len when
+  // there is none; UNKNOWN until looked for), so that the text between
+  // them is taken a line at a time.
+  size_t nextcr = 0, nextnul = 0, nextz = 0;
   char buf[BLOCK];
 };
 
 namespace {
+
+constexpr size_t UNKNOWN = static_cast<size_t>(-1);
+
+void forgetspecials(InFile *f) { f->nextcr = f->nextnul = f->nextz = UNKNOWN; }
+
+// The next c at or after the read position.
+size_t nextof(InFile *f, size_t &next, char c) {
+  if (next == UNKNOWN || next < f->pos) {
+    const void *q = std::memchr(f->data + f->pos, c, f->len - f->pos);
+    next = q ? static_cast<size_t>(static_cast<const char *>(q) - f->data) : f->len;
+  }
+  return next;
+}
 
 // A fixed set of slots: opening and closing allocate nothing.
 InFile inputs[MAXINPUTS];
@@ -73,6 +91,7 @@ bool fill(InFile *f) {
       f->data = f->buf;
       f->pos = 0;
       f->len = static_cast<size_t>(n);
+      forgetspecials(f);
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -99,6 +118,7 @@ InFile *openmemory(InFile *f, const char *name) {
     f->data = mem.in[i].text;
     f->pos = 0;
     f->len = mem.in[i].size;
+    forgetspecials(f);
     return f;
   }
   return nullptr;
@@ -129,21 +149,9 @@ InFile *openinput(const char *name) {
   f->ended = f->failed = false;
   f->data = f->buf;
   f->pos = f->len = 0;
+  forgetspecials(f);
   return f;
 }
-
-namespace {
-// The characters that end or change a line: everything else is copied as
-// it stands, a run at a time.
-struct SpecialChars {
-  bool is[256] = {};
-  constexpr SpecialChars() {
-    is[static_cast<unsigned char>('\n')] = is[static_cast<unsigned char>('\r')] = true;
-    is[0] = is[CTRLZ] = true;
-  }
-};
-constexpr SpecialChars special;
-}  // namespace
 
 ReadResult readsrcline(InFile *f, char *buf) {
   if (f->failed) return READ_ERROR;
@@ -155,26 +163,30 @@ ReadResult readsrcline(InFile *f, char *buf) {
       f->ended = true;
       break;
     }
+    // Up to the next carriage return, NUL or Ctrl-Z the text is copied as it
+    // stands, to the line feed or until the line is full.
+    size_t stop = std::min({nextof(f, f->nextcr, '\r'), nextof(f, f->nextnul, 0), nextof(f, f->nextz, CTRLZ)});
+    size_t lim = std::min(stop, f->pos + (LINEMAX - n));
     const char *p = f->data + f->pos;
-    size_t k = f->len - f->pos;
-    if (k > LINEMAX - n) k = LINEMAX - n;
-    size_t run = 0;
-    while (run < k && !special.is[static_cast<unsigned char>(p[run])]) ++run;
-    std::memcpy(buf + n, p, run);
-    n += run;
-    f->pos += run;
-    if (run == k) continue;  // the block or the line's room is used up
-    char c = p[run];
-    ++f->pos;
-    if (c == CTRLZ) {
-      f->ended = true;
+    size_t k = lim - f->pos;
+    if (const void *nl = std::memchr(p, '\n', k)) {
+      k = static_cast<size_t>(static_cast<const char *>(nl) - p) + 1;
+      std::memcpy(buf + n, p, k);
+      n += k;
+      f->pos += k;
       break;
     }
-    if (c == '\n') {
-      buf[n++] = c;
-      break;
+    std::memcpy(buf + n, p, k);
+    n += k;
+    f->pos = lim;
+    if (f->pos == stop && stop < f->len) {
+      char c = f->data[f->pos++];
+      if (c == CTRLZ) {
+        f->ended = true;
+        break;
+      }
+      // A carriage return or a NUL byte is dropped.
     }
-    // A carriage return or a NUL byte is dropped.
   }
   buf[n] = 0;
   return n > 0 ? READ_LINE : READ_END;
@@ -183,6 +195,7 @@ ReadResult readsrcline(InFile *f, char *buf) {
 void rewindinput(InFile *f) {
   f->pos = 0;
   f->ended = false;
+  forgetspecials(f);
   if (f->memory) return;
   f->len = 0;
   if (lseek(f->fd, 0, SEEK_SET) != 0) f->failed = true;

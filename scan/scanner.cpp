@@ -203,6 +203,23 @@ const char *readword(CharSource src) {
     w[0] = 0;
     return w;
   }
+  if (iswordch(c) && src == linesource && scan.pos.lastadv) {
+    // The usual case, read in place: the word starts with the character
+    // pushed back just before the cursor, and the blanks after it are
+    // passed in the same scan.  The state afterwards is what collecting the
+    // word and skipping the blanks character by character leaves.
+    const char *q = scan.pos.cursor - 1;
+    int n = 0;
+    while (iswordch(*q)) {
+      if (n < WORDMAX) w[n++] = *q;
+      ++q;
+    }
+    w[n] = 0;
+    while (*q != '\n' && iswhite(*q)) ++q;
+    stopat(q);
+    scan.pos.pushed = true;
+    return w;
+  }
   if (iswordch(c)) {
     collect(src, w, iswordch);
   } else {
