@@ -11,7 +11,12 @@
 ErrState err;
 
 namespace {
-// File names and words have no fixed length, so messages are sized to fit.
+
+// A message line is put together in this much room; a longer one (a long
+// file name in the terse prefix, a long word in the message) is formatted
+// again in memory sized to fit, so nothing is ever cut.
+constexpr int MESSAGEROOM = 1024;
+
 std::string vformat(const char *fmt, va_list ap) {
   va_list again;
   va_copy(again, ap);
@@ -22,28 +27,46 @@ std::string vformat(const char *fmt, va_list ap) {
   return out;
 }
 
-[[gnu::format(printf, 1, 2)]] std::string format(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::string out = vformat(fmt, ap);
-  va_end(ap);
-  return out;
+// The prefix of every message line, default or terse (-a).
+int prefix(char *out, size_t room) {
+  return err.terse_errors ? std::snprintf(out, room, "%s:%04d:ERROR ", drv.srcname.c_str(), drv.lineno)
+                          : std::snprintf(out, room, "** ERROR Line %04d ", drv.lineno);
 }
+
 }  // namespace
 
 int error(const char *fmt, ...) {
   err.line_error = true;
-  va_list ap;
-  va_start(ap, fmt);
-  std::string message = vformat(fmt, ap);
-  va_end(ap);
-  std::string line = err.terse_errors ? format("%s:%04d:ERROR ", drv.srcname.c_str(), drv.lineno)
-                                      : format("** ERROR Line %04d ", drv.lineno);
-  line += message;
+  char line[MESSAGEROOM];
+  int n = prefix(line, sizeof line);
+  int k = -1;
+  if (n >= 0 && n < MESSAGEROOM) {
+    va_list ap;
+    va_start(ap, fmt);
+    k = std::vsnprintf(line + n, static_cast<size_t>(MESSAGEROOM - n), fmt, ap);
+    va_end(ap);
+  }
+  std::string spill;
+  const char *text = line;
+  size_t len = static_cast<size_t>(n + k);
+  if (n < 0 || k < 0 || n + k >= MESSAGEROOM) {
+    spill.resize(static_cast<size_t>(prefix(nullptr, 0)));
+    prefix(spill.data(), spill.size() + 1);
+    va_list ap;
+    va_start(ap, fmt);
+    spill += vformat(fmt, ap);
+    va_end(ap);
+    text = spill.data();
+    len = spill.size();
+  }
   // Message lines go straight to the streams: they are not counted on the
   // listing page.
-  if (lst.listing_on && lst.listfile) std::fprintf(lst.listfile, "%s\n", line.c_str());
-  if (lst.listfile != stdout) std::fprintf(stdout, "%s\n", line.c_str());
+  auto put = [&](FILE *stream) {
+    std::fwrite(text, 1, len, stream);
+    std::fputc('\n', stream);
+  };
+  if (lst.listing_on && lst.listfile) put(lst.listfile);
+  if (lst.listfile != stdout) put(stdout);
   ++err.error_count;
   return 0;
 }

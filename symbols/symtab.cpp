@@ -189,18 +189,41 @@ const char *typename_(int code) {
   return "ILLEGAL";
 }
 
+namespace {
+
+// A stable merge sort of the entries, through a scratch array of its own
+// (sorting allocates nothing).
+Symbol *scratch[SYMSLOTS];
+
+template <class Less>
+void mergesort(Symbol **a, int n, Less less) {
+  Symbol **from = a, **to = scratch;
+  for (int width = 1; width < n; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      int i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) to[k++] = less(from[j], from[i]) ? from[j++] : from[i++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
+    }
+    std::swap(from, to);
+  }
+  if (from != a) std::copy(from, from + n, a);
+}
+
+}  // namespace
+
 void sortsyms(int byname) {
   // Empty slots sort after every entry: the entries are moved to the front
   // in slot order first, so only they are compared.  The sort is stable, so
   // entries with equal keys keep their slot order and a second report sorts
   // alike.
-  Symbol **end = std::stable_partition(std::begin(syms.symtab), std::end(syms.symtab),
-                                       [](const Symbol *s) { return s != nullptr; });
-  if (byname)
-    std::stable_sort(std::begin(syms.symtab), end,
-                     [](const Symbol *a, const Symbol *b) { return std::strcmp(a->name, b->name) < 0; });
-  else
-    std::stable_sort(std::begin(syms.symtab), end, [](const Symbol *a, const Symbol *b) { return a->value < b->value; });
+  int n = 0;
+  for (Symbol *s : syms.symtab)
+    if (s) syms.symtab[n++] = s;
+  std::fill(syms.symtab + n, std::end(syms.symtab), nullptr);
+  if (byname) mergesort(syms.symtab, n, [](const Symbol *a, const Symbol *b) { return std::strcmp(a->name, b->name) < 0; });
+  else mergesort(syms.symtab, n, [](const Symbol *a, const Symbol *b) { return a->value < b->value; });
 }
 
 int handlerid(Handler h) {

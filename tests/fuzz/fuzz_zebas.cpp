@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "driver/driver.h"
 #include "driver/files.h"
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const char *p = reinterpret_cast<const char *>(data);
   const char *end = p + size;
-  std::string flags;
+  std::string_view flags;
   if (const void *nl = std::memchr(p, '\n', size < FLAGLINE ? size : FLAGLINE)) {
-    flags.assign(p, static_cast<const char *>(nl));
+    flags = std::string_view(p, static_cast<size_t>(static_cast<const char *>(nl) - p));
     p = static_cast<const char *>(nl) + 1;
   }
   const char *nul = static_cast<const char *>(std::memchr(p, 0, static_cast<size_t>(end - p)));
@@ -62,12 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (nul) memfile("inc.a80", nul + 1, static_cast<size_t>(end - nul - 1));
   else memfile("inc.a80", "", 0);
 
-  std::vector<std::string> words{"zebas", "fz"};
-  std::istringstream split(flags);
-  for (std::string w; split >> w && words.size() < MAXWORDS;) words.push_back(w);
-  std::vector<char *> argv;
-  for (auto &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  zebas_main(static_cast<int>(words.size()), argv.data());
+  // The words: the program name, the base name, then the flag line split
+  // at blanks (in place, in a buffer of its own).
+  static char line[FLAGLINE + 1];
+  if (!flags.empty()) std::memcpy(line, flags.data(), flags.size());
+  line[flags.size()] = 0;
+  char program[] = "zebas", base[] = "fz";
+  char *argv[MAXWORDS + 1] = {program, base};
+  int argc = 2;
+  for (char *w = std::strtok(line, " \t"); w && argc < MAXWORDS; w = std::strtok(nullptr, " \t")) argv[argc++] = w;
+  argv[argc] = nullptr;
+  zebas_main(argc, argv);
   return 0;
 }

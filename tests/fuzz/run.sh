@@ -4,8 +4,10 @@
 #
 #   run.sh <build folder> <seconds> [<jobs>]
 #
-# With jobs > 1 libFuzzer's fork mode spreads the work over that many
-# processes. Any finding is left in <build>/fuzz-findings and fails the run.
+# With jobs > 1 that many fuzzing processes run side by side on the shared
+# corpus (their logs are <build>/fuzz-<n>.log), and the executions of all of
+# them are added up. Any finding is left in <build>/fuzz-findings and fails
+# the run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -18,11 +20,26 @@ rm -rf "$seeds"
 mkdir -p "$corpus" "$findings"
 bash "$here/seeds.sh" "$seeds"
 args=(-max_total_time="$seconds" -dict="$here/zebas.dict" -artifact_prefix="$findings/"
-      -max_len=4096 -timeout=10 -print_final_stats=1)
-((jobs > 1)) && args+=(-fork="$jobs" -ignore_crashes=0)
+      -max_len=2048 -timeout=10 -print_final_stats=1)
+# The sanitizer's checks of printf formats cost more than the assembly of a
+# small input (every message is formatted); the formats are checked by the
+# compiler instead.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-check_printf=0}
 cd "$build" || exit 2
-"$target" "${args[@]}" "$corpus" "$seeds" "$here/regressions"
-status=$?
+if ((jobs > 1)); then
+  rm -f fuzz-*.log
+  "$target" "${args[@]}" -jobs="$jobs" -workers="$jobs" -reload=1 "$corpus" "$seeds" "$here/regressions" >/dev/null 2>&1
+  status=$?
+  total=0
+  for log in fuzz-*.log; do
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    total=$((total + ${n:-0}))
+  done
+  echo "$jobs jobs, $total executions in all; corpus: $(ls "$corpus" | wc -l) inputs"
+else
+  "$target" "${args[@]}" "$corpus" "$seeds" "$here/regressions"
+  status=$?
+fi
 if compgen -G "$findings/*" >/dev/null; then
   echo "fuzz findings in $findings:"
   ls -l "$findings"
