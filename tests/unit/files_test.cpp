@@ -60,23 +60,20 @@ TEST_F(FilesTest, LinesFollowTheRulesOnDiskAndInMemory) {
     if (round % 4 == 3) text[rng() % text.size()] = 26;
     auto expected = reference(text);
 
-    {
-      std::ofstream("files_test.txt", std::ios::binary) << text;
+    // Read twice (a pass and its rewind), on disk and in memory.
+    auto check = [&](const char *where) {
       InFile *f = openinput("files_test.txt");
       ASSERT_NE(f, nullptr);
-      EXPECT_EQ(readall(f), expected) << "round " << round << " on disk";
+      EXPECT_EQ(readall(f), expected) << "round " << round << " " << where;
       rewindinput(f);
-      EXPECT_EQ(readall(f), expected) << "round " << round << " on disk, read again";
+      EXPECT_EQ(readall(f), expected) << "round " << round << " " << where << ", read again";
       closeinput(f);
-    }
+    };
+    std::ofstream("files_test.txt", std::ios::binary) << text;
+    check("on disk");
     memorymode(true);
     memfile("files_test.txt", text.data(), text.size());
-    InFile *m = openinput("files_test.txt");
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(readall(m), expected) << "round " << round << " in memory";
-    rewindinput(m);
-    EXPECT_EQ(readall(m), expected) << "round " << round << " in memory, read again";
-    closeinput(m);
+    check("in memory");
     memorymode(false);
   }
   std::remove("files_test.txt");
