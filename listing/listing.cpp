@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
-#include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "instr/instr.h"
@@ -17,13 +18,33 @@ namespace {
 
 // A row is put together here and written with one call: a listing has a
 // row for every statement, so it is built without a formatted print per
-// field.  The buffer keeps its size from row to row.
-std::string row;
+// field.  Each field makes room for itself first; the buffer keeps its size
+// from row to row.
+struct RowBuffer {
+  std::vector<char> buf;
+  size_t n = 0;
+  char *room(size_t k) {
+    if (n + k > buf.size()) buf.resize(std::max(2 * buf.size(), n + k + 256));
+    return buf.data() + n;
+  }
+} row;
+
+void putch(char c) {
+  *row.room(1) = c;
+  ++row.n;
+}
+
+void puttext(const char *text, size_t len) {
+  std::memcpy(row.room(len), text, len);
+  row.n += len;
+}
 
 void puthex(unsigned v, int digits) {
   static const char hex[] = "0123456789abcdef";
   while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;  // as "%0*x": never cut
-  for (int d = digits; d-- > 0;) row += hex[(v >> (4 * d)) & 15];
+  char *out = row.room(8);
+  for (int d = digits; d-- > 0;) *out++ = hex[(v >> (4 * d)) & 15];
+  row.n += static_cast<size_t>(digits);
 }
 
 // "%04d" of a non-negative number.
@@ -33,15 +54,21 @@ void putdec4(int v) {
   unsigned u = static_cast<unsigned>(v);
   do digits[n++] = static_cast<char>('0' + u % 10);
   while ((u /= 10) != 0);
-  for (int i = n; i < 4; ++i) row += '0';
-  while (n > 0) row += digits[--n];
+  char *out = row.room(16);
+  for (int i = n; i < 4; ++i) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  row.n = static_cast<size_t>(out - row.buf.data());
 }
 
-void putblanks(int n) { row.append(static_cast<size_t>(n > 0 ? n : 0), ' '); }
+void putblanks(int n) {
+  if (n <= 0) return;
+  std::memset(row.room(static_cast<size_t>(n)), ' ', static_cast<size_t>(n));
+  row.n += static_cast<size_t>(n);
+}
 
 void flushrow(FILE *stream) {
-  std::fwrite(row.data(), 1, row.size(), stream);
-  row.clear();
+  std::fwrite(row.buf.data(), 1, row.n, stream);
+  row.n = 0;
 }
 
 // With padding on, the line-number field ends on a tab stop so the source
@@ -55,12 +82,12 @@ int alignfill() {
 // its line: the last line of a file without a line feed, or the first part
 // of an overlong line, would otherwise run into what follows it.
 void linenumber(int lineno, const char *text) {
-  row += err.line_error ? '>' : ' ';
+  putch(err.line_error ? '>' : ' ');
   putdec4(lineno);
-  row += err.line_error ? '<' : ' ';
+  putch(err.line_error ? '<' : ' ');
   size_t len = std::strlen(text);
-  row.append(text, len);
-  if (len == 0 || text[len - 1] != '\n') row += '\n';
+  puttext(text, len);
+  if (len == 0 || text[len - 1] != '\n') putch('\n');
 }
 
 // The date in page headers.  SOURCE_DATE_EPOCH (seconds since 1970, as the
@@ -104,8 +131,8 @@ void linedone(FILE *stream) {
 void caretline(FILE *stream, const char *text) {
   putblanks(5 + 2 * lst.bytes_per_row + alignfill() + 6);
   size_t len = std::strlen(text);
-  for (int i = 0; i < scan.wordcol; ++i) row += static_cast<size_t>(i) < len && text[i] == '\t' ? '\t' : ' ';
-  row += "^\n";
+  for (int i = 0; i < scan.wordcol; ++i) putch(static_cast<size_t>(i) < len && text[i] == '\t' ? '\t' : ' ');
+  puttext("^\n", 2);
   flushrow(stream);
 }
 
@@ -125,7 +152,7 @@ void printline(FILE *stream, uint16_t address, int count, int lineno, const char
     // expansion rows without code are left out unless GEN asks for them
   } else if (count <= 0) {
     puthex(address, 4);
-    row += count == -1 ? '=' : ' ';
+    putch(count == -1 ? '=' : ' ');
     putblanks(2 * bpr + alignfill());
     linenumber(lineno, text);
     flushrow(stream);
@@ -136,7 +163,7 @@ void printline(FILE *stream, uint16_t address, int count, int lineno, const char
     if (base + count > LINEBYTES) count = base < LINEBYTES ? LINEBYTES - base : 0;
     for (int k = 0; count > 0; ++k) {
       puthex(static_cast<uint16_t>(address + k * bpr), 4);
-      row += ' ';
+      putch(' ');
       int n = count < bpr ? count : bpr;
       for (int j = 0; j < n; ++j) puthex(ins.LineBytes[base + k * bpr + j], 2);
       putblanks(2 * (bpr - n) + alignfill());
