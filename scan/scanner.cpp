@@ -18,8 +18,8 @@ struct ClassTable {
       else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) bits[c] = CC_LETTER | CC_WORD;
       else if (c >= 33 && c <= 126) bits[c] = CC_PUNCT;
     }
-    bits['_'] |= CC_WORD;
-    bits['$'] |= CC_WORD;
+    bits[static_cast<unsigned char>('_')] |= CC_WORD;
+    bits[static_cast<unsigned char>('$')] |= CC_WORD;
   }
 };
 constexpr ClassTable classes;
