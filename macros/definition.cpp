@@ -1,6 +1,5 @@
 // Macro definition: the MACRO statement records the parameter names, the
 // lines up to the first plain ENDM are recorded as the body, once, in pass 1.
-#include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
