@@ -29,30 +29,37 @@ const uint8_t *const charclass = classes.bits;
 
 namespace {
 
-// The line source met the character at q, the first one it did not keep
-// going past: the state is what getch leaves after reading it (at the NUL
-// the cursor stays, a newline reads as 0 and is passed).
-void stopat(const char *q) {
+// The sources that read the current text itself, which the scanner can
+// therefore read in place: the line source, and the macro source, which
+// differs from it only in returning to the saved source at the text's end.
+bool inplace(CharSource src) { return src == linesource || src == macrosource; }
+
+// The source met the character at q, the first one not kept going past:
+// the state is what getch leaves after reading it (at the NUL the cursor
+// stays, and the macro source goes back to the saved one; a newline reads as
+// 0 and is passed).
+void stopat(const char *q, CharSource src) {
   int c = static_cast<int8_t>(*q);
   scan.pos.lastadv = c != 0;
   scan.pos.cursor = c ? q + 1 : q;
   scan.pos.lastch = c == '\n' ? 0 : c;
+  if (c == 0 && src == macrosource) popsource();
 }
 
 // Copies characters while keep() holds; the result is cut at WORDMAX.
 template <class Keep>
 void collect(CharSource src, char *out, Keep keep) {
   int n = 0;
-  // The line source is read in place when the first character is the one
-  // pushed back just before the cursor (so the run lies in the text).  The
+  // The text is read in place when the first character is the one pushed
+  // back just before the cursor (so the run lies in the text).  The
   // characters kept are never a newline or NUL, so the scan stops on them.
-  if (src == linesource && scan.pos.pushed && scan.pos.lastadv && scan.pos.lastch != 0) {
+  if (inplace(src) && scan.pos.pushed && scan.pos.lastadv && scan.pos.lastch != 0) {
     const char *q = scan.pos.cursor - 1;
     while (*q != '\n' && keep(static_cast<int8_t>(*q))) {
       if (n < WORDMAX) out[n++] = *q;
       ++q;
     }
-    stopat(q);
+    stopat(q, src);
     scan.pos.pushed = true;
     out[n] = 0;
     return;
@@ -149,8 +156,8 @@ bool moreonline(CharSource src) {
 
 int skipblanks(CharSource src, int *adjacent) {
   if (adjacent) *adjacent = 1;
-  // The line source is skipped in place: blanks up to a newline or the NUL.
-  if (src == linesource && scan.pos.cursor) {
+  // The text is skipped in place: blanks up to a newline or the NUL.
+  if (inplace(src) && scan.pos.cursor) {
     if (scan.pos.pushed) {
       if (!iswhite(scan.pos.lastch)) return scan.pos.lastch;
       if (adjacent) *adjacent = 0;
@@ -158,7 +165,7 @@ int skipblanks(CharSource src, int *adjacent) {
     const char *q = scan.pos.cursor;
     while (*q != '\n' && iswhite(static_cast<int8_t>(*q))) ++q;
     if (adjacent && q != scan.pos.cursor) *adjacent = 0;
-    stopat(q);
+    stopat(q, src);
     scan.pos.pushed = true;
     return scan.pos.lastch;
   }
@@ -174,21 +181,20 @@ int skipblanks(CharSource src, int *adjacent) {
 
 void skipline(CharSource src) {
   ungetch();
-  // The line source is skipped in place: the statement ends at its
-  // newline (the next read starts behind it) or at the terminating NUL.
-  if (src == linesource) {
+  // The text is skipped in place: the statement ends at its newline (the
+  // next read starts behind it) or at the terminating NUL.
+  if (inplace(src)) {
     scan.pos.pushed = false;
     if (scan.pos.lastch == 0) return;
     const char *p = scan.pos.cursor;
     if (!p) {
       scan.pos.lastch = 0;
       scan.pos.lastadv = false;
+      if (src == macrosource) popsource();
       return;
     }
     while (*p && *p != '\n') ++p;
-    scan.pos.lastch = 0;
-    scan.pos.lastadv = *p == '\n';
-    scan.pos.cursor = *p ? p + 1 : p;
+    stopat(p, src);
     return;
   }
   while (getch(src) != 0) {
@@ -203,7 +209,7 @@ const char *readword(CharSource src) {
     w[0] = 0;
     return w;
   }
-  if (iswordch(c) && src == linesource && scan.pos.lastadv) {
+  if (iswordch(c) && inplace(src) && scan.pos.lastadv) {
     // The usual case, read in place: the word starts with the character
     // pushed back just before the cursor, and the blanks after it are
     // passed in the same scan.  The state afterwards is what collecting the
@@ -216,7 +222,7 @@ const char *readword(CharSource src) {
     }
     w[n] = 0;
     while (*q != '\n' && iswhite(*q)) ++q;
-    stopat(q);
+    stopat(q, src);
     scan.pos.pushed = true;
     return w;
   }
