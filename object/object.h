@@ -36,5 +36,6 @@ bool hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
 bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
 bool srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
 
-// Start-up state of the dispatch and of every writer (buffers freed).
+// Start-up state of the dispatch and of every writer; the writers keep the
+// buffers they obtained, for the next in-process run.
 void objreset();

@@ -53,7 +53,6 @@ namespace {
 // word.  Entries are taken from the symbol records as they are made (a
 // definition is made by DEFINE or copied by DUPSYM, and its type never
 // changes); past a few dozen names the test would cost more than it saves.
-constexpr int QUICKNAMES = 32;
 
 bool mayhavename(const char *line) {
   for (; textdefs.seen < syms.nrecords; ++textdefs.seen) {

@@ -152,15 +152,17 @@ void evalreset();
 
 void regconstants();
 
-// Text definitions.
+// Text definitions.  Up to this many of their names are kept to tell
+// cheaply that a line holds none of them; with more, every line is scanned.
+constexpr int QUICKNAMES = 32;
 struct DefineState {
   // Switched on by the first DEFINE (whether or not it defines anything) and
   // never off: from then on every line is scanned for defined names.
   bool substactive = false;
   // The text definitions among the symbol records examined so far.
   int seen = 0;
-  const Symbol *names[32] = {};
-  int nnames = 0;
+  const Symbol *names[QUICKNAMES] = {};
+  int nnames = 0;  // all of them, also those past QUICKNAMES
 };
 extern DefineState textdefs;
 // Rewrites the line in place, each defined name met as a word (outside
