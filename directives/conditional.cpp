@@ -2,7 +2,7 @@
 // not nest.  Sources written for this assembler rely on that.
 #include "directives/directives.h"
 #include "directives/handlers.h"
-#include "listing/listing.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 CondState cond;

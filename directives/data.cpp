@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "directives/handlers.h"
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "object/object.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {
@@ -27,13 +27,13 @@ uint16_t do_db(CharSource src) {
           if (c == 0) break;  // nothing left to escape
           c = escapechar(c);
         }
-        if (drv.pass == 2) emitbyte(static_cast<uint16_t>(loc() + count), static_cast<uint8_t>(c & 0x7F));
+        if (run.pass == 2) emitbyte(static_cast<uint16_t>(loc() + count), static_cast<uint8_t>(c & 0x7F));
         ++count;
       }
     } else {
       ungetch();
       uint16_t v = evaluate(src);
-      if (drv.pass == 2) emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
+      if (run.pass == 2) emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
       count = 1;
     }
     loc() = static_cast<uint16_t>(loc() + count);
@@ -46,7 +46,7 @@ uint16_t do_dw(CharSource src) {
   uint16_t total = 0;
   do {
     uint16_t v = evaluate(src);
-    if (drv.pass == 2) {
+    if (run.pass == 2) {
       emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
       emitbyte(static_cast<uint16_t>(loc() + 1), static_cast<uint8_t>(v >> 8));
     }
@@ -60,7 +60,7 @@ uint16_t do_ds(CharSource src) {
   uint16_t n = evaluate(src);
   bool filled = comma(src);
   uint8_t fill = filled ? static_cast<uint8_t>(evaluate(src) & 0xFF) : 0;
-  if (drv.pass == 2 && filled) {
+  if (run.pass == 2 && filled) {
     for (uint16_t i = 0; i < n; ++i) {
       emitbyte(loc(), fill);
       loc() = static_cast<uint16_t>(loc() + 1);

@@ -4,9 +4,9 @@
 #include "directives/directives.h"
 #include "directives/handlers.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/macros.h"
+#include "run/location.h"
 #include "scan/scan.h"
 
 DirState dirs;
@@ -89,6 +89,8 @@ void enter(const DirDef &d) {
 }  // namespace
 
 void regdirectives() {
+  // The line rewriting stops at a DEFINE statement: it knows it by this.
+  textdefs.definehandler = dirhandler(do_define);
   addsym("_CODE", SEGNAME, 0, dirhandler(noop));
   addsym("_DATA", SEGNAME, 1, dirhandler(noop));
   for (const auto &d : basedirs) enter(d);

@@ -1,7 +1,7 @@
 // The directive handlers, for the registration table.  Every handler reads
 // its own operands from the character source, positioned after the
 // directive word, and returns a byte count (data directives) or 0.  Those
-// that act in one pass only read it from drv.pass.
+// that act in one pass only read it from run.pass.
 #pragma once
 #include "symbols/symtab.h"
 
@@ -40,6 +40,10 @@ uint16_t do_symbols(CharSource src);
 uint16_t do_base(CharSource src);
 // INCLUDE and $INCLUDE.
 uint16_t do_include(CharSource src);
+// Text definitions and the symbol table as a whole.
+uint16_t do_define(CharSource src);
+uint16_t do_undef(CharSource src);
+uint16_t do_dupsym(CharSource src);
 // Conditional assembly.
 uint16_t do_if(CharSource src);
 uint16_t do_ifdef(CharSource src);

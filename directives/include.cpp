@@ -3,8 +3,9 @@
 #include <string>
 
 #include "directives/handlers.h"
-#include "driver/driver.h"
-#include "listing/listing.h"
+#include "run/files.h"
+#include "run/input.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string mdsname(const std::string &name) {
 
 uint16_t do_include(CharSource src) {
   std::string name = readfield(src);
-  if (drv.ninputs - 1 >= MAXINCLUDES) return static_cast<uint16_t>(error("INCLUDE nested too deeply"));
+  if (filedepth() - 1 >= MAXINCLUDES) return static_cast<uint16_t>(error("INCLUDE nested too deeply"));
   if (name.size() >= 2 && name[0] == '(' && name[1] == ':') {
     error("Convert Intel MDS Filename %s to DOS format", name.c_str());
     name = mdsname(name);
@@ -35,21 +36,17 @@ uint16_t do_include(CharSource src) {
   // including file's folder.
   InFile *f = openinput(name.c_str());
   if (!f) return static_cast<uint16_t>(error("open failure on INCLUDE file %s", name.c_str()));
-  // A file already being read would include itself for ever.
-  for (int i = 0; i < drv.ninputs; ++i)
-    if (samefile(f, drv.inputs[i])) {
-      closeinput(f);
-      return static_cast<uint16_t>(error("recursive INCLUDE of file %s", name.c_str()));
-    }
-  uint16_t lineno = drv.lineno;
-  std::string srcname = drv.srcname;
-  drv.srcname = name;
-  drv.lineno = 0;
-  drv.inputs[drv.ninputs++] = f;
-  readlines(f);
-  --drv.ninputs;
-  drv.lineno = lineno;
-  drv.srcname = srcname;
-  closeinput(f);
+  // A file already being read would include itself for ever; the listing,
+  // the object file or the console's file would grow with every line read.
+  const char *refused = beingread(f) ? "recursive INCLUDE of file %s"
+                        : isoutput(f) ? "INCLUDE of output file %s"
+                                      : nullptr;
+  if (refused) {
+    closeinput(f);
+    return static_cast<uint16_t>(error(refused, name.c_str()));
+  }
+  pushfile(f, name, name);
+  inputs.readlines();
+  popinput();
   return 0;
 }

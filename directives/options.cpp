@@ -4,9 +4,9 @@
 
 #include "directives/directives.h"
 #include "directives/handlers.h"
-#include "driver/driver.h"
 #include "listing/listing.h"
 #include "object/object.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {
@@ -56,7 +56,7 @@ uint16_t do_nogen(CharSource) {
 
 uint16_t do_title(CharSource src) {
   // Pass 2 keeps the last title of pass 1 for every page.
-  if (drv.pass == 1) settitle(readrest(src));
+  if (run.pass == 1) settitle(readrest(src));
   return 0;
 }
 

@@ -1,10 +1,9 @@
 // The segment directives ORG, CSEG, DSEG, SEG and ASEG: they set the location
 // counter of the current segment or switch to another one.
 #include "directives/handlers.h"
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
-#include "listing/listing.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {
@@ -57,7 +56,7 @@ uint16_t do_seg(CharSource src) {
   } else if (Symbol *s = findsym(w)) {
     if (s->type == SEGNAME) seg.curseg = static_cast<uint8_t>(s->value);
     else error("Segment Name expected");
-  } else if (drv.pass == 1) {
+  } else if (run.pass == 1) {
     if (seg.nextseg >= NSEGS) {
       error("No more free segs");
     } else {

@@ -2,7 +2,7 @@
 // expression instead of the location counter.
 #include "directives/handlers.h"
 #include "instr/instr.h"
-#include "listing/listing.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {

@@ -6,18 +6,25 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/macros.h"
 #include "object/object.h"
+#include "run/input.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
-void readlines(InFile *f) {
-  ScanFrame outer = savescan();
+void readlines() {
+  // The frame stays in place while INCLUDE files are pushed above it.
+  InputFrame &frame = topinput();
+  InFile *f = frame.file;
   // File lines are always read by the line source, also when the file is an
   // INCLUDE met inside a macro expansion.
   scan.cursource = scan.savedsource = linesource;
   rewindinput(f);
+  // Pass 2 must read what pass 1 read, or labels keep values of other text.
+  if (inputchanged(frame.asked.c_str(), f))
+    fatal(1, stdout, "input file %s changed during assembly\n", frame.srcname.c_str());
   char line[LINEMAX + 1];
   char copy[LINEMAX + 1];
   ReadResult r;
@@ -25,7 +32,7 @@ void readlines(InFile *f) {
     std::memcpy(copy, line, sizeof line);
     setline(line);
     dropch();
-    ++drv.lineno;
+    ++frame.lineno;
     if (textdefs.substactive) {
       substdefines(line);
       setline(line);
@@ -33,42 +40,44 @@ void readlines(InFile *f) {
     }
     // The listing shows the line as read; a macro body records (and lists)
     // it as rewritten.
-    if (mac.macrodef) macroline(linesource, drv.lineno, line);
-    else assembleline(linesource, drv.lineno, copy);
+    if (mac.macrodef) macroline(linesource, frame.lineno, line);
+    else assembleline(linesource, frame.lineno, copy);
   }
-  if (r == READ_ERROR) {
-    std::printf("read error on input file %s\n", drv.srcname.c_str());
-    fatal(1);
-  }
-  restorescan(outer);
+  if (r == READ_ERROR) fatal(1, stdout, "read error on input file %s\n", frame.srcname.c_str());
 }
 
-void assemble(InFile *src) {
-  drv.inputs[0] = src;
-  drv.ninputs = 1;
+void assemble(InFile *src, const std::string &srcname) {
+  // The source is the bottom frame through both passes and the reports,
+  // whose page header names it.
+  pushfile(src, srcname, srcname);
   addsym("_PASS", CONST, 0, dirhandler(noop));
   std::fprintf(lst.listfile, "%s\n", versiontext);
   for (int pass = 1; pass <= 2; ++pass) {
-    drv.pass = pass;
+    run.pass = pass;
     passline(pass);
     if (Symbol *s = findsym("_PASS")) s->value = static_cast<uint16_t>(pass);
     if (obj.debug_symbols && pass == 2) debugsyms(obj.objfile);
     ev.report_undefined = pass == 2;
     segreset();
-    drv.lineno = 0;
+    topinput().lineno = 0;
     mac.macrodepth = 0;
     cond.ifdepth = 0;
-    readlines(src);
+    readlines();
     if (mac.macrodepth != 0) error("Warning : Open MACRO-ENDM Definition");
     if (cond.ifdepth != 0) error("Warning : Open IF-ENDIF Definition");
   }
-  closeinput(src);
-  drv.ninputs = 0;
-  if (!objbyte(obj.objfile, 0, 0, 1)) fatal(1);
+  objbyte(obj.objfile, 0, 0, 1);
   if (!closeoutput(obj.objfile)) {
     std::fputs("File error closing .HEX file\n", stderr);
     drv.fileproblem = true;
   }
   obj.objfile = nullptr;
+  // With -c the reports close the console: nothing more is written.
+  bool console = lst.listfile == stdout;
   if (!endreport()) drv.fileproblem = true;
+  if (!console && rep.dump_all) {
+    dumpmacros();
+    dumpsyms();
+  }
+  popinput();
 }

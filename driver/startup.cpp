@@ -12,10 +12,12 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/macros.h"
 #include "object/object.h"
+#include "run/input.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 const char *const versiontext = "V1.54";
@@ -93,14 +95,7 @@ void setloadoffset(const std::string &text) {
 
 bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
 
-// What fatal throws; only zebas_main catches it.
-struct FatalExit {
-  int status;
-};
-
 }  // namespace
-
-void fatal(int status) { throw FatalExit{status}; }
 
 void parseflags(const char *s) {
   size_t n = std::strlen(s);
@@ -174,10 +169,28 @@ std::string exedir(const char *argv0) {
   return path.substr(0, cut);
 }
 
+namespace {
+
+// The calls that go up the layers, through hooks the lower ones offer.
+void sethooks() {
+  run.report = reporterror;
+  syms.report = error;
+  inputs.savescan = savescan;
+  inputs.restorescan = restorescan;
+  inputs.readlines = readlines;
+  ins.hooks.skipthisline = skipthisline;
+  ins.hooks.rundirective = rundirective;
+  ins.hooks.moveslabel = moveslabel;
+  ins.hooks.expandmacro = expandmacro;
+}
+
+}  // namespace
+
 void resetall() {
   filesreset();
+  inputreset();
+  runreset();
   clearsyms();
-  syms.report = error;
   scanreset();
   definesreset();
   num = NumState{};
@@ -189,13 +202,14 @@ void resetall() {
   listreset();
   objreset();
   drv = DriverState{};
+  sethooks();
 }
 
 namespace {
 
 // The start-up sequence: flags, banner or help, the symbols that exist
 // before the first line, the three files, then both passes.
-int run(int argc, char **argv) {
+int startup(int argc, char **argv) {
   std::string base;
   bool havebase = false;
   for (int i = 1; i < argc; ++i) {
@@ -222,29 +236,25 @@ int run(int argc, char **argv) {
 
   // The source must be a regular file, and is checked before the listing
   // and the object file are created, so a bad source leaves them alone.
-  drv.srcname = makename(base, ".a80");
-  InFile *src = openinput(drv.srcname.c_str());
-  if (!src) {
-    std::printf("open failure on input file %s\n", drv.srcname.c_str());
-    fatal(1);
-  }
+  std::string srcname = makename(base, ".a80");
+  InFile *src = openinput(srcname.c_str());
+  if (!src) fatal(1, stdout, "open failure on input file %s\n", srcname.c_str());
   drv.lstname = makename(base, ".lst");
+  drv.objname = makename(base, objext());
+  // An output that is a link to the source or to zebas.defs would truncate
+  // it before it is read: both are checked before either is opened.
+  if (!drv.listconsole && isinput(drv.lstname.c_str()))
+    fatal(1, stdout, "output file %s is an input file\n", drv.lstname.c_str());
+  if (isinput(drv.objname.c_str())) fatal(1, stdout, "output file %s is an input file\n", drv.objname.c_str());
   if (drv.listconsole) {
     lst.listfile = stdout;
   } else {
     lst.listfile = openoutput(drv.lstname.c_str(), "w");
-    if (!lst.listfile) {
-      std::printf("open failure on list output file %s\n", drv.lstname.c_str());
-      fatal(1);
-    }
+    if (!lst.listfile) fatal(1, stdout, "open failure on list output file %s\n", drv.lstname.c_str());
   }
-  drv.objname = makename(base, objext());
   obj.objfile = openoutput(drv.objname.c_str(), "wb");
-  if (!obj.objfile) {
-    std::printf("open failure on hex output file %s\n", drv.objname.c_str());
-    fatal(1);
-  }
-  assemble(src);
+  if (!obj.objfile) fatal(1, stdout, "open failure on hex output file %s\n", drv.objname.c_str());
+  assemble(src, srcname);
   if (drv.fileproblem) return 1;
   return err.error_count ? 4 : 0;
 }
@@ -255,7 +265,7 @@ int zebas_main(int argc, char **argv) {
   resetall();
   int status;
   try {
-    status = run(argc, argv);
+    status = startup(argc, argv);
   } catch (const FatalExit &e) {
     status = e.status;
   }

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/driver.h"
 #include "instr/instr.h"
+#include "run/files.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 DefsState defs;
@@ -13,10 +14,7 @@ void loaddefs(const char *name) {
   // A directory or a device holds no definitions: refused like a missing
   // file, so that no source is assembled without its instruction set.
   InFile *f = openinput(name);
-  if (!f) {
-    std::fprintf(stderr, "open failure on data file %s", name);
-    fatal(1);
-  }
+  if (!f) fatal(1, stderr, "open failure on data file %s", name);
   char line[LINEMAX + 1];
   uint16_t index = 0;
   ReadResult r;
@@ -41,8 +39,5 @@ void loaddefs(const char *name) {
     ++index;
   }
   closeinput(f);
-  if (r == READ_ERROR) {
-    std::fprintf(stderr, "read error on data file %s\n", name);
-    fatal(1);
-  }
+  if (r == READ_ERROR) fatal(1, stderr, "read error on data file %s\n", name);
 }

@@ -1,9 +1,8 @@
 // Operand encoding and the single path by which code bytes leave the
 // assembler.
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "listing/listing.h"
 #include "object/object.h"
+#include "run/run.h"
 
 namespace {
 constexpr uint8_t OP_JMP = 0x04;   // long jump: address bits 8-10 in bits 5-7
@@ -14,7 +13,7 @@ uint16_t page(uint16_t address) { return address >> 8; }
 }  // namespace
 
 void encode(uint16_t location, uint8_t opcode, uint8_t, uint16_t value, int reg) {
-  if (drv.pass == 1) return;
+  if (run.pass == 1) return;
   uint16_t second = static_cast<uint16_t>(location + 1);
   if (opcode == OP_JMP || opcode == OP_CALL) {
     emitbyte(location, static_cast<uint8_t>(opcode | ((value >> 3) & 0xE0)));
@@ -35,17 +34,14 @@ void encode(uint16_t location, uint8_t opcode, uint8_t, uint16_t value, int reg)
 }
 
 void emitbyte(uint16_t address, uint8_t byte) {
-  if (drv.pass == 1) return;
-  int16_t offset = static_cast<int16_t>(static_cast<uint16_t>(address - ins.linestart));
-  if (offset >= 0 && offset < LINEBYTES) ins.LineBytes[offset] = byte;
+  if (run.pass == 1) return;
+  int16_t offset = static_cast<int16_t>(static_cast<uint16_t>(address - run.linestart));
+  if (offset >= 0 && offset < LINEBYTES) run.LineBytes[offset] = byte;
   else error("memory overflow");
-  // A writer that cannot get its memory has said so; the run ends.
-  if (!objbyte(obj.objfile, static_cast<uint16_t>(address - obj.loadoffset), byte, 0)) fatal(1);
+  objbyte(obj.objfile, static_cast<uint16_t>(address - obj.loadoffset), byte, 0);
 }
 
 void instrreset() {
   defs.OpcodeTable.clear();
   ins.curlabel = nullptr;
-  ins.linestart = 0;
-  for (auto &b : ins.LineBytes) b = 0;
 }

@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/run.h"
 #include "symbols/symtab.h"
 
 struct OpcodeEntry {
   uint8_t opcode;
   uint8_t length;
 };
-
-// One buffer of code bytes per statement, for the listing: 8192 covers the
-// largest table a single DB or DS can usefully list.
-constexpr int LINEBYTES = 8192;
 
 // The instruction patterns of the definitions file; a MNEMONIC entry's
 // value is its index here.
@@ -22,11 +19,24 @@ struct DefsState {
 };
 extern DefsState defs;
 
-// The statement being assembled.
+// What the statement assembler hands to the directives and the macros,
+// which sit above it: start-up points these at them, and a reset keeps them.
+struct StatementHooks {
+  // Whether conditional assembly drops the statement whose first word this is.
+  bool (*skipthisline)(const char *word) = nullptr;
+  // Runs a directive statement and lists it as its listing class says.
+  void (*rundirective)(Symbol *sym, CharSource src, uint16_t lineno, uint16_t linestart, const char *text) = nullptr;
+  // Whether a directive handler moves the label of its statement.
+  bool (*moveslabel)(Handler h) = nullptr;
+  // A statement whose operation word is a MACRO symbol.
+  void (*expandmacro)(CharSource src, Symbol *sym, uint16_t lineno, const char *text) = nullptr;
+};
+
+// The statement being assembled (its start and its code bytes are the
+// run's: run.linestart, run.LineBytes).
 struct InstrState {
   Symbol *curlabel = nullptr;  // its label, kept from statement to statement
-  uint16_t linestart = 0;      // the location counter at its start
-  uint8_t LineBytes[LINEBYTES] = {};  // its code bytes, for the listing
+  StatementHooks hooks;
 };
 extern InstrState ins;
 

@@ -2,12 +2,10 @@
 // pattern key, and instruction assembly.
 #include <cstring>
 
-#include "directives/directives.h"
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
-#include "macros/macros.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 InstrState ins;
@@ -66,7 +64,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   skipblanks(src, &column1);
   char word[WORDMAX + 1];
   std::strcpy(word, readword(src));
-  if (skipthisline(word)) {
+  if (ins.hooks.skipthisline(word)) {
     skipline(src);
     return;
   }
@@ -104,7 +102,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     fresh = true;
   }
 
-  ins.linestart = loc();
+  run.linestart = loc();
   if (!std::strcmp(word, ":")) {
     std::strcpy(word, readword(src));
     fresh = true;
@@ -113,9 +111,9 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   Symbol *op = iscomment(word) ? nullptr : fresh ? findsym(word) : s;
 
   if (checkmove) {
-    bool moved = op && op->type == PSUDOOP && moveslabel(op->handler);
-    if (drv.pass == 1) error("Label '%s' : Multiply defined", label->name);
-    else if (!moved) error("Label '%s' : Value differs in pass 2  %04x/%04x", label->name, oldvalue, ins.linestart);
+    bool moved = op && op->type == PSUDOOP && ins.hooks.moveslabel(op->handler);
+    if (run.pass == 1) error("Label '%s' : Multiply defined", label->name);
+    else if (!moved) error("Label '%s' : Value differs in pass 2  %04x/%04x", label->name, oldvalue, run.linestart);
   }
 
   if (iscomment(word)) {
@@ -123,9 +121,9 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   } else if (op && op->type == MNEMONIC) {
     instruction(src, lineno, text, op, false);
   } else if (op && op->type == PSUDOOP) {
-    rundirective(op, src, lineno, ins.linestart, text);
+    ins.hooks.rundirective(op, src, lineno, run.linestart, text);
   } else if (op && op->type == MACRO) {
-    expandmacro(src, op, lineno, text);
+    ins.hooks.expandmacro(src, op, lineno, text);
   } else if (op && (op->type == LABEL || op->type == CONST)) {
     error("Label '%s' : Incorrect position", word);
     listline(lst.listfile, loc(), 0, lineno, text);

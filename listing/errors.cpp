@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/driver.h"
 #include "listing/listing.h"
+#include "run/input.h"
 
 ErrState err;
 
@@ -29,22 +29,22 @@ std::string vformat(const char *fmt, va_list ap) {
 
 // The prefix of every message line, default or terse (-a).
 int prefix(char *out, size_t room) {
-  return err.terse_errors ? std::snprintf(out, room, "%s:%04d:ERROR ", drv.srcname.c_str(), drv.lineno)
-                          : std::snprintf(out, room, "** ERROR Line %04d ", drv.lineno);
+  return err.terse_errors ? std::snprintf(out, room, "%s:%04d:ERROR ", inputname(), inputline())
+                          : std::snprintf(out, room, "** ERROR Line %04d ", inputline());
 }
 
 }  // namespace
 
-int error(const char *fmt, ...) {
+int reporterror(const char *fmt, va_list ap) {
   err.line_error = true;
   char line[MESSAGEROOM];
   int n = prefix(line, sizeof line);
   int k = -1;
   if (n >= 0 && n < MESSAGEROOM) {
-    va_list ap;
-    va_start(ap, fmt);
-    k = std::vsnprintf(line + n, static_cast<size_t>(MESSAGEROOM - n), fmt, ap);
-    va_end(ap);
+    va_list again;
+    va_copy(again, ap);
+    k = std::vsnprintf(line + n, static_cast<size_t>(MESSAGEROOM - n), fmt, again);
+    va_end(again);
   }
   std::string spill;
   const char *text = line;
@@ -52,10 +52,7 @@ int error(const char *fmt, ...) {
   if (n < 0 || k < 0 || n + k >= MESSAGEROOM) {
     spill.resize(static_cast<size_t>(prefix(nullptr, 0)));
     prefix(spill.data(), spill.size() + 1);
-    va_list ap;
-    va_start(ap, fmt);
     spill += vformat(fmt, ap);
-    va_end(ap);
     text = spill.data();
     len = spill.size();
   }

@@ -7,9 +7,10 @@
 #include <ctime>
 #include <vector>
 
-#include "driver/driver.h"
-#include "instr/instr.h"
 #include "listing/listing.h"
+#include "run/hex.h"
+#include "run/input.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 ListState lst;
@@ -40,11 +41,8 @@ void puttext(const char *text, size_t len) {
 }
 
 void puthex(unsigned v, int digits) {
-  static const char hex[] = "0123456789abcdef";
-  while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;  // as "%0*x": never cut
   char *out = row.room(8);
-  for (int d = digits; d-- > 0;) *out++ = hex[(v >> (4 * d)) & 15];
-  row.n += static_cast<size_t>(digits);
+  row.n = static_cast<size_t>(puthexdigits(out, v, digits) - row.buf.data());
 }
 
 // "%04d" of a non-negative number.
@@ -139,7 +137,7 @@ void caretline(FILE *stream, const char *text) {
 }  // namespace
 
 void listline(FILE *stream, uint16_t address, int count, int lineno, const char *text) {
-  if (lst.listing_on && drv.pass != 1) printline(stream, address, count, lineno, text);
+  if (lst.listing_on && run.pass != 1) printline(stream, address, count, lineno, text);
   if (err.line_error && stream != stdout && lst.echo_errors) printline(stdout, address, count, lineno, text);
   err.line_error = false;
 }
@@ -159,13 +157,13 @@ void printline(FILE *stream, uint16_t address, int count, int lineno, const char
     linedone(stream);
   } else {
     // Only the bytes the statement buffer holds can be shown.
-    int base = static_cast<uint16_t>(address - ins.linestart);
+    int base = static_cast<uint16_t>(address - run.linestart);
     if (base + count > LINEBYTES) count = base < LINEBYTES ? LINEBYTES - base : 0;
     for (int k = 0; count > 0; ++k) {
       puthex(static_cast<uint16_t>(address + k * bpr), 4);
       putch(' ');
       int n = count < bpr ? count : bpr;
-      for (int j = 0; j < n; ++j) puthex(ins.LineBytes[base + k * bpr + j], 2);
+      for (int j = 0; j < n; ++j) puthex(run.LineBytes[base + k * bpr + j], 2);
       putblanks(2 * (bpr - n) + alignfill());
       linenumber(lineno, k == 0 ? text : "*\n");
       flushrow(stream);
@@ -182,7 +180,7 @@ void passline(int pass) {
 }
 
 void eject(FILE *stream) {
-  if (lst.listing_on && drv.pass == 2) newpage(stream);
+  if (lst.listing_on && run.pass == 2) newpage(stream);
 }
 
 void newpage(FILE *stream) {
@@ -200,7 +198,7 @@ void newpage(FILE *stream) {
 }
 
 void pageheader(FILE *stream) {
-  if (!lst.listing_on || drv.pass == 1 || !lst.title || !stream) return;
+  if (!lst.listing_on || run.pass == 1 || !lst.title || !stream) return;
   static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -211,7 +209,7 @@ void pageheader(FILE *stream) {
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
   int width = lst.page_width - 60;
   if (width < 0) width = 0;
-  std::fprintf(stream, "FILE %-12s TITLE %-*.*s %s   PAGE %d\n", drv.srcname.c_str(), width, width, lst.title, date,
+  std::fprintf(stream, "FILE %-12s TITLE %-*.*s %s   PAGE %d\n", inputname(), width, width, lst.title, date,
                lst.page_number);
   std::fputs("\n", stream);
 }

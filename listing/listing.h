@@ -1,6 +1,7 @@
 // Listing and diagnostics: error messages, listing rows and pages, and the
 // reports at the end of the assembly.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,11 +13,11 @@ struct ErrState {
 };
 extern ErrState err;
 
-// Reports a problem of the source: one message line ("** ERROR Line %04d "
-// or, with -a, "file:line:ERROR " before the message) to the listing and to
-// the console, the statement marked, the count raised.  Returns 0, which
-// callers return or use as the value of what failed.
-[[gnu::format(printf, 1, 2)]] int error(const char *fmt, ...);
+// What error() reports through (start-up sets the hook): one message line
+// ("** ERROR Line %04d " or, with -a, "file:line:ERROR " before the
+// message, for the file and line being read) to the listing and to the
+// console, the statement marked, the count raised.  Returns 0.
+int reporterror(const char *fmt, va_list ap);
 
 struct ListState {
   FILE *listfile = nullptr;
@@ -51,7 +52,7 @@ struct ReportState {
 extern ReportState rep;
 
 // The end-of-assembly reports; closes the listing.  False when the listing
-// could not be written whole.
+// could not be written whole.  (The -p dumps follow it on the console.)
 bool endreport();
 void segreport(FILE *stream);
 void symreport(FILE *stream);

@@ -4,10 +4,9 @@
 
 #include <climits>
 
-#include "driver/files.h"
-#include "instr/location.h"
 #include "listing/listing.h"
-#include "macros/macros.h"
+#include "run/files.h"
+#include "run/location.h"
 #include "symbols/symtab.h"
 
 ReportState rep;
@@ -65,11 +64,6 @@ bool endreport() {
   bool written = closeoutput(lst.listfile);
   if (!written) std::fputs("File error closing .LST file\n", stderr);
   lst.listfile = nullptr;
-  if (console) return written;  // the console is closed: nothing more is written
-  if (rep.dump_all) {
-    dumpmacros();
-    dumpsyms();
-  }
   return written;
 }
 

@@ -1,7 +1,7 @@
 // Parameter names and arguments: one collection rule for both.
 #include "macros/internal.h"
 
-#include "listing/listing.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 int collectlist(CharSource src, const char *first, char (&text)[NAMETEXT], uint16_t (&at)[MAXPARAMS],

@@ -2,12 +2,14 @@
 // lines up to the first plain ENDM are recorded as the body, once, in pass 1.
 #include <cstring>
 
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/internal.h"
 #include "macros/macros.h"
+#include "run/check.h"
+#include "run/files.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 MacroState mac;
@@ -29,9 +31,21 @@ bool storewrite(uint32_t at, const char *text, uint32_t n) {
   return true;
 }
 
+// The store's accounting: every body lies inside the store and below what
+// has been taken of it.
+bool storesound() {
+  if (mac.nmacros > MAXMACROS) return false;
+  for (int i = 0; i < mac.nmacros; ++i) {
+    const MacroEntry &m = mac.macros[i];
+    if (m.bodylen && (m.body > MACROSTORE || m.bodylen > MACROSTORE - m.body || m.body + m.bodylen > mac.used)) return false;
+    if (m.nparams < 0 || m.nparams > MAXPARAMS) return false;
+  }
+  return true;
+}
+
 // Definition-depth bookkeeping when a definition ends.
 void enddefinition() {
-  if (drv.pass != 1) return;
+  if (run.pass != 1) return;
   if (mac.macrodepth > 0) --mac.macrodepth;
   else error("Definition: Too many ENDM statements");
 }
@@ -74,6 +88,7 @@ void recordline(const char *line) {
     MacroEntry &m = mac.macros[mac.recording];
     if (m.body + m.bodylen == at) m.bodylen += static_cast<uint32_t>(n);
   }
+  zassert(storesound());
 }
 
 bool isendm(const char *word) {
@@ -95,24 +110,24 @@ uint16_t do_macro(CharSource src) {
     label->value = definemacro(src);
     label->nobody = refused;
   }
-  if (drv.pass == 1) ++mac.macrodepth;
+  if (run.pass == 1) ++mac.macrodepth;
   return 0;
 }
 
 void macroline(CharSource src, uint16_t lineno, const char *text) {
   dropch();
   if (isendm(readword(src))) {
-    if (drv.pass == 1) {
+    if (run.pass == 1) {
       uint32_t at = macalloc(1);
       storewrite(at, "", 1);
     }
     mac.macrodef = 0;
     mac.recording = -1;
     enddefinition();
-  } else if (drv.pass == 1) {
+  } else if (run.pass == 1) {
     recordline(text);
   }
-  if (drv.pass == 2) listline(lst.listfile, loc(), 0, lineno, text);
+  if (run.pass == 2) listline(lst.listfile, loc(), 0, lineno, text);
 }
 
 void macreset() {
@@ -121,7 +136,6 @@ void macreset() {
   mac.macrodef = 0;
   mac.macrodepth = 0;
   mac.recording = -1;
-  mac.expanding = false;
   mac.nargs = 0;
   mac.ExpansionBuffer[0] = 0;
 }

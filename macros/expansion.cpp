@@ -4,17 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/driver.h"
 #include "instr/instr.h"
-#include "instr/location.h"
 #include "listing/listing.h"
 #include "macros/internal.h"
 #include "macros/macros.h"
+#include "run/check.h"
+#include "run/input.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 namespace {
 
 bool isalnumc(int c) { return isletter(c) || isdigitc(c); }
+
+}  // namespace
+
+int macrosource() {
+  int c = linesource();
+  if (c == 0 && !scan.pos.lastadv) popsource();
+  return c;
+}
+
+namespace {
 
 // Position of the name among the macro's parameters, or -1.
 int findparam(int index, const char *name) {
@@ -71,6 +83,7 @@ void substitute(int index, char *dest) {
       for (const char *a = mac.args + mac.arg[p]; *a && put(*a); ++a) {
       }
   }
+  zassert(out <= EXPANSIONMAX);
   dest[out] = 0;
 }
 
@@ -92,14 +105,14 @@ void expandmacro(CharSource src, Symbol *sym, uint16_t lineno, const char *text)
     // nothing refers to it.
     mac.macrodef = 1;
     mac.recording = -1;
-    if (drv.pass == 2) listline(lst.listfile, loc(), 0, lineno, text);
+    if (run.pass == 2) listline(lst.listfile, loc(), 0, lineno, text);
     return;
   }
   if (sym->nobody || sym->value >= mac.nmacros) {
     error("macro %s not defined", sym->name);
     return refuse(lineno, text);
   }
-  if (mac.expanding) {
+  if (inexpansion()) {
     // One expansion buffer, one saved character source: a macro cannot
     // expand inside another one.
     error("Nested macro call not supported");
@@ -109,14 +122,14 @@ void expandmacro(CharSource src, Symbol *sym, uint16_t lineno, const char *text)
   skipline(src);
   macalloc(0);
   substitute(sym->value, mac.ExpansionBuffer);
+  pushexpansion();
   setline(mac.ExpansionBuffer);
   pushsource(macrosource);
   // Each call assembles one line of the text; at its end macrosource goes
   // back to the saved source by itself, after one more, empty statement.
-  mac.expanding = true;
   for (bool first = true; scan.cursource == macrosource; first = false)
     assembleline(macrosource, lineno, first ? text : "+\n");
-  mac.expanding = false;
+  popinput();
 }
 
 uint16_t do_endm(CharSource) {

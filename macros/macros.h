@@ -37,7 +37,6 @@ struct MacroState {
   uint16_t macrodef;    // 1 while a definition's lines are being recorded
   uint16_t macrodepth;  // definitions opened in pass 1 and not yet ended
   int recording;        // the macro whose body is being recorded, or -1
-  bool expanding;       // an expansion is running
   // The invocation's arguments, held apart from the store.
   char args[NAMETEXT];
   uint16_t arg[MAXPARAMS];
@@ -46,6 +45,9 @@ struct MacroState {
 };
 extern MacroState mac;
 
+// The character source of an expansion: reads the expansion text like the
+// line source and, at its end, goes back to the saved source by itself.
+int macrosource();
 // The MACRO and ENDM directive handlers.
 uint16_t do_macro(CharSource src);
 uint16_t do_endm(CharSource src);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "object/object.h"
+#include "run/run.h"
 
 namespace {
 constexpr size_t IMAGESIZE = 65536;  // the whole 16-bit address space
@@ -16,14 +17,11 @@ struct BinState {
 BinState bin;
 }  // namespace
 
-bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+void binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   if (bin.first) {
     // A buffer kept from an earlier run in the same process is used again.
     if (!bin.Image) bin.Image = static_cast<uint8_t *>(std::malloc(IMAGESIZE));
-    if (!bin.Image) {
-      std::fputs("Memory Allocation Failure for Binary Output File", stdout);
-      return false;
-    }
+    if (!bin.Image) fatal(1, stdout, "Memory Allocation Failure for Binary Output File");
     // The fill value in force at the first byte fills every gap.
     std::memset(bin.Image, obj.fillbyte, IMAGESIZE);
     bin.first = false;
@@ -32,11 +30,10 @@ bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
     unsigned long size = bin.imagetop + 1;
     std::printf("Binary File Size      Total %04lx bytes\n", size);
     std::fwrite(bin.Image, 1, size, objfile);
-    return true;
+    return;
   }
   bin.Image[address] = byte;
   if (address > bin.imagetop) bin.imagetop = address;
-  return true;
 }
 
 // The image is kept for the next run (in-process runs allocate it once).

@@ -11,14 +11,13 @@ void binreset();
 void srecreset();
 
 namespace {
-using Writer = bool (*)(FILE *, uint16_t, uint8_t, int);
+using Writer = void (*)(FILE *, uint16_t, uint8_t, int);
 constexpr Writer writers[] = {hexbyte, binbyte, srecbyte};
 constexpr const char *extensions[] = {".hex", ".bin", ".mot"};
 }  // namespace
 
-bool objbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  if (!obj.object_on) return true;
-  return writers[obj.object_format % 3](objfile, address, byte, flush);
+void objbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  if (obj.object_on) writers[obj.object_format % 3](objfile, address, byte, flush);
 }
 
 const char *objext() { return extensions[obj.object_format % 3]; }

@@ -21,8 +21,8 @@ RecordWriter hexwriter{16, "Memory Allocation Failure for Intel Hex Output File"
 
 }  // namespace
 
-bool hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  return recordbyte(hexwriter, objfile, address, byte, flush);
+void hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  recordbyte(hexwriter, objfile, address, byte, flush);
 }
 
 void hexreset() { recordreset(hexwriter); }

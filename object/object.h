@@ -23,18 +23,18 @@ extern ObjState obj;
 
 // One code byte of pass 2, or with flush set the end of the output, to the
 // writer of the selected format.  The writers keep everything in memory and
-// write it at the flush.  False when a writer could not get its memory; it
-// has printed its message and the run must end.
-bool objbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
+// write it at the flush.  A writer that cannot get its memory ends the run
+// with its message.
+void objbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
 // The object file's extension for the selected format.
 const char *objext();
 // Debug mode: the label block at the head of the object file.
 void debugsyms(FILE *objfile);
 
 // The format writers, reached only through objbyte.
-bool hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
-bool binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
-bool srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
+void hexbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
+void binbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
+void srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush);
 
 // Start-up state of the dispatch and of every writer; the writers keep the
 // buffers they obtained, for the next in-process run.

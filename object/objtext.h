@@ -30,15 +30,14 @@ struct RecordWriter {
   PendingRecord rec;
 };
 
-// Appends formatted text; every "\n" becomes CR LF.  The record formats use
-// zero-padded hexadecimal fields ("%02x", "%04x") and fixed text only; these
-// are expanded without a formatted print.
+// Appends formatted text; every "\n" becomes CR LF.  The format holds fixed
+// text and zero-padded hexadecimal fields ("%02x", "%04x") only.
 [[gnu::format(printf, 2, 3)]] void objtext(RecordWriter &w, const char *fmt, ...);
 // Appends each byte as two lower-case hexadecimal digits ("%02x" each).
 void objhexbytes(RecordWriter &w, const uint8_t *data, int count);
 // Writes formatted text straight to the object file with CR LF line ends.
 [[gnu::format(printf, 2, 3)]] void objprintf(FILE *out, const char *fmt, ...);
-// One call of a text writer; false when its memory could not be had (the
-// message has been printed).
-bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush);
+// One call of a text writer; one that cannot get its memory ends the run
+// with its message.
+void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush);
 void recordreset(RecordWriter &w);

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "object/objtext.h"
+#include "run/check.h"
+#include "run/hex.h"
+#include "run/run.h"
 
 namespace {
 // Object files end their lines with CR LF on every platform.
@@ -46,10 +49,10 @@ void objprintf(FILE *out, const char *fmt, ...) {
   std::fwrite(crlf, 1, n, out);
 }
 
-// Zero-padded hexadecimal fields and fixed text are expanded here directly;
-// anything else goes through vsnprintf.
+// The record formats are fixed text and zero-padded hexadecimal fields
+// ("%02x", "%04x"), expanded here without a formatted print; no other
+// conversion occurs in them.
 void objtext(RecordWriter &w, const char *fmt, ...) {
-  static const char digits[] = "0123456789abcdef";
   char out[512];
   size_t n = 0;
   va_list ap;
@@ -58,17 +61,10 @@ void objtext(RecordWriter &w, const char *fmt, ...) {
     if (*p == '\n') {
       out[n++] = '\r';
       out[n++] = '\n';
-    } else if (p[0] == '%' && p[1] == '0' && p[2] >= '1' && p[2] <= '4' && p[3] == 'x') {
-      unsigned v = va_arg(ap, unsigned);
-      int width = p[2] - '0';
-      while (width < 8 && (v >> (4 * width)) != 0) ++width;  // as printf: never cut
-      for (int d = width; d-- > 0;) out[n++] = digits[(v >> (4 * d)) & 15];
-      p += 3;
     } else if (*p == '%') {
-      va_end(ap);
-      va_start(ap, fmt);
-      n = tocrlf(out, fmt, ap);
-      break;
+      zassert(p[1] == '0' && p[2] >= '1' && p[2] <= '4' && p[3] == 'x');
+      n = static_cast<size_t>(puthexdigits(out + n, va_arg(ap, unsigned), p[2] - '0') - out);
+      p += 3;
     } else {
       out[n++] = *p;
     }
@@ -80,26 +76,19 @@ void objtext(RecordWriter &w, const char *fmt, ...) {
 }
 
 void objhexbytes(RecordWriter &w, const uint8_t *data, int count) {
-  static const char digits[] = "0123456789abcdef";
   size_t n = 2 * static_cast<size_t>(count > 0 ? count : 0);
   if (!reserve(w, n)) return;
   char *out = w.text + w.used;
-  for (int i = 0; i < count; ++i) {
-    *out++ = digits[data[i] >> 4];
-    *out++ = digits[data[i] & 15];
-  }
+  for (int i = 0; i < count; ++i) out = puthexdigits(out, data[i], 2);
   w.used += n;
 }
 
-bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+void recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, int flush) {
   bool opennew = true;
   if (w.first) {
     w.first = false;
     w.used = 0;
-    if (!reserve(w, OBJTEXTSIZE)) {
-      std::fputs(w.nomemory, stdout);
-      return false;
-    }
+    if (!reserve(w, OBJTEXTSIZE)) fatal(1, stdout, "%s", w.nomemory);
   } else if (!flush && address == static_cast<uint16_t>(w.rec.last + 1) && w.rec.count < w.maxbytes) {
     opennew = false;
   }
@@ -112,14 +101,11 @@ bool recordbyte(RecordWriter &w, FILE *objfile, uint16_t address, uint8_t byte, 
     w.finish(w);
     if (!w.nomem && w.used) std::fwrite(w.text, 1, w.used, objfile);
   } else {
+    zassert(w.rec.count < w.maxbytes && w.maxbytes <= static_cast<int>(sizeof w.rec.data));
     w.rec.data[w.rec.count++] = byte;
     w.rec.last = address;
   }
-  if (w.nomem) {
-    std::fputs(w.nomemory, stdout);
-    return false;
-  }
-  return true;
+  if (w.nomem) fatal(1, stdout, "%s", w.nomemory);
 }
 
 // The text buffer is kept, as large as it grew, for the next run.

@@ -23,8 +23,8 @@ RecordWriter srecwriter{26, "Memory Allocation Failure for Motorola S-Record Out
 
 }  // namespace
 
-bool srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
-  return recordbyte(srecwriter, objfile, address, byte, flush);
+void srecbyte(FILE *objfile, uint16_t address, uint8_t byte, int flush) {
+  recordbyte(srecwriter, objfile, address, byte, flush);
 }
 
 void srecreset() { recordreset(srecwriter); }

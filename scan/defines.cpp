@@ -1,11 +1,12 @@
-// Text definitions: DEFINE gives a name to a piece of text, and from then on
+// Text definitions: once a DEFINE has given a name to a piece of text,
 // every source line is rewritten before it is assembled, each defined name
-// replaced by its text.  UNDEF and DUPSYM, which work on the symbol table as
-// a whole, live here with it.
+// replaced by its text.  The DEFINE, UNDEF and DUPSYM directives themselves
+// are among the directives.
 #include <cstring>
 
-#include "driver/driver.h"
-#include "listing/listing.h"
+#include "run/check.h"
+#include "run/files.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 DefineState textdefs;
@@ -39,6 +40,7 @@ int replaceall(char *line, const char *name, const char *text, int wordpos, bool
       put(*p++);
     }
   }
+  zassert(o <= LINEMAX);
   out[o] = 0;
   std::memcpy(line, out, static_cast<size_t>(o) + 1);
   return resume < 0 ? o : resume;
@@ -62,6 +64,7 @@ bool mayhavename(const char *line) {
     ++textdefs.nnames;
   }
   if (textdefs.nnames > QUICKNAMES) return true;
+  zassert(textdefs.nnames >= 0 && textdefs.nnames <= QUICKNAMES);
   for (int i = 0; i < textdefs.nnames; ++i) {
     const char *name = textdefs.names[i]->name;
     // A blanked entry has no name left to find.
@@ -86,7 +89,7 @@ void substdefines(char *line) {
     Symbol *s = findsym(w);
     if (!s) continue;
     // Scanning never reaches the name and text of a DEFINE line.
-    if (s->type == PSUDOOP && s->handler == dirhandler(do_define)) break;
+    if (s->type == PSUDOOP && s->handler == textdefs.definehandler) break;
     if (s->type != DEFINE) continue;
     int resume = replaceall(line, s->name, s->text ? s->text : "", scan.wordcol, &cut);
     // The text that replaced the word is not scanned again.
@@ -96,32 +99,8 @@ void substdefines(char *line) {
   if (cut) error("Line too long after substitution");
 }
 
-uint16_t do_define(CharSource src) {
-  char name[WORDMAX + 1];
-  std::strcpy(name, readword(src));
-  textdefs.substactive = true;
-  // A name that exists, of any type, is left alone: in pass 2 this is every
-  // name that a DEFINE entered in pass 1.
-  if (findsym(name)) return 0;
-  // The text is stored first: a definition without its text is not entered.
-  const char *text = symstrdup(readfield(src));
-  if (!text) return 0;
-  if (Symbol *s = addsym(name, DEFINE, 0, dirhandler(noop))) s->text = text;
-  return 0;
+void definesreset() {
+  Handler definehandler = textdefs.definehandler;
+  textdefs = DefineState{};
+  textdefs.definehandler = definehandler;
 }
-
-uint16_t do_undef(CharSource src) {
-  const char *name = readword(src);
-  if (drv.pass == 1) undefsym(name, 1);
-  return 0;
-}
-
-uint16_t do_dupsym(CharSource src) {
-  char oldname[WORDMAX + 1];
-  std::strcpy(oldname, readword(src));
-  const char *newname = readfield(src);
-  if (drv.pass == 1) dupsym(oldname, newname);
-  return 0;
-}
-
-void definesreset() { textdefs = DefineState{}; }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "instr/location.h"
-#include "listing/listing.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 EvalState ev;

@@ -2,7 +2,7 @@
 // backslash escapes of character constants and strings.
 #include <cstring>
 
-#include "listing/listing.h"
+#include "run/run.h"
 #include "scan/scan.h"
 
 NumState num;

@@ -3,32 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "run/input.h"
 #include "symbols/symtab.h"
 
 // Results of readword, readfield and readrest hold at most this many
 // characters: one more than the longest source line, so no line is cut.
 constexpr int WORDMAX = 199;
 
-// The current text and the read position in it, as one value: a reader
-// that takes over the scanner (an included file, a macro expansion) saves
-// it and puts it back when it is done.
-struct TextPos {
-  const char *start = nullptr;   // the current text
-  const char *cursor = nullptr;  // next character to be read
-  int lastch = 0;                // last character returned by getch
-  bool pushed = false;           // lastch is to be returned once more
-  bool lastadv = false;          // the source moved the cursor for lastch
-};
-
-// What a nested reader saves besides the position: the character sources.
-struct ScanFrame {
-  TextPos pos;
-  CharSource cursource;
-  CharSource savedsource;
-};
-
 struct ScanState {
-  TextPos pos;
+  TextPos pos;  // TextPos and ScanPos are the input stack's records
   CharSource cursource = nullptr;
   CharSource savedsource = nullptr;
   const char *mark = nullptr;  // markpos / restorepos
@@ -50,29 +33,15 @@ inline bool isletter(int c) { return charclass[c & 0xFF] & CC_LETTER; }
 inline bool ispunct_(int c) { return charclass[c & 0xFF] & CC_PUNCT; }
 inline bool iswordch(int c) { return charclass[c & 0xFF] & CC_WORD; }  // letters, digits, '_' and '$'
 
-// The character sources.  A newline and the terminating NUL both read as 0,
-// the end of the statement.  linesource reads the current text;
-// macrosource does the same and, at the text's NUL, returns to the saved
-// source (popsource), which ends a macro expansion by itself.
-int linesource();
-int macrosource();
-// Makes text the current text, read from its first character; the pushback
-// is left alone (callers starting a statement call dropch).
-void setline(const char *text);
-// Characters taken from the current text so far.
-int column();
-// Makes src the current source, remembering the current one (one level).
-void pushsource(CharSource src);
-// Goes back to the remembered source.
-void popsource();
-// The scanner's state apart from its result buffers, and putting it back.
-ScanFrame savescan();
-void restorescan(const ScanFrame &frame);
-// Reads one character from the current text: a newline and the terminating
-// NUL both end the statement.  At the NUL the cursor stays put, so every
-// further read returns 0 again; after a newline it moves on.  (The line
-// source itself; inline because nearly every character goes through here.)
-inline int readtext() {
+// The character sources.  linesource reads the current text: a newline
+// and the terminating NUL both read as 0, the end of the statement; at the
+// NUL the cursor stays put, so every further read returns 0 again, and after
+// a newline it moves on.  Every other source is a pushed one (the macro
+// source): it reads the current text exactly so and, at the text's NUL,
+// returns to the saved source (popsource), which ends what it reads by
+// itself.  The scanner reads every source's text in place on that contract.
+// (Inline because nearly every character goes through here.)
+inline int linesource() {
   if (!scan.pos.cursor) {
     scan.pos.lastadv = false;
     return 0;
@@ -86,7 +55,19 @@ inline int readtext() {
   scan.pos.lastadv = true;
   return c == '\n' ? 0 : c;
 }
-
+// Makes text the current text, read from its first character; the pushback
+// is left alone (callers starting a statement call dropch).
+void setline(const char *text);
+// Characters taken from the current text so far.
+int column();
+// Makes src the current source, remembering the current one (one level).
+void pushsource(CharSource src);
+// Goes back to the remembered source.
+void popsource();
+// The scanner's state apart from its result buffers, and putting it back
+// (the input stack keeps it in its frames).
+ScanPos savescan();
+void restorescan(const ScanPos &frame);
 // The next character, the pushed-back one first.  The line source is read
 // in place.
 inline int getch(CharSource src) {
@@ -94,7 +75,7 @@ inline int getch(CharSource src) {
     scan.pos.pushed = false;
     return scan.pos.lastch;
   }
-  scan.pos.lastch = src == linesource ? readtext() : src();
+  scan.pos.lastch = src == linesource ? linesource() : src();
   return scan.pos.lastch;
 }
 // The next getch returns the last character again (one character deep).
@@ -163,6 +144,10 @@ struct DefineState {
   int seen = 0;
   const Symbol *names[QUICKNAMES] = {};
   int nnames = 0;  // all of them, also those past QUICKNAMES
+  // The DEFINE directive's handler: a line whose word is DEFINE (or a
+  // DUPSYM copy of it) is not rewritten.  The directive table sets it at
+  // start-up; a reset keeps it.
+  Handler definehandler = nullptr;
 };
 extern DefineState textdefs;
 // Rewrites the line in place, each defined name met as a word (outside
@@ -170,8 +155,4 @@ extern DefineState textdefs;
 // text.  The line must be the scanner's current text; afterwards the caller
 // makes it the current text again.
 void substdefines(char *line);
-// The DEFINE, UNDEF and DUPSYM directive handlers.
-uint16_t do_define(CharSource src);
-uint16_t do_undef(CharSource src);
-uint16_t do_dupsym(CharSource src);
 void definesreset();

@@ -1,5 +1,8 @@
 // The line scanner: the one reader through which every part takes the
-// characters and words of the statement being assembled.
+// characters and words of the statement being assembled.  Every source
+// reads the current text itself (see linesource), so words, fields and
+// blanks are read in place, a run of characters at a time.
+#include "run/check.h"
 #include "scan/scan.h"
 
 ScanState scan;
@@ -23,53 +26,46 @@ struct ClassTable {
   }
 };
 constexpr ClassTable classes;
+
+// The text of no statement: what the scanner reads before any is set.
+const char *const notext = "";
 }  // namespace
 
 const uint8_t *const charclass = classes.bits;
 
 namespace {
 
-// The sources that read the current text itself, which the scanner can
-// therefore read in place: the line source, and the macro source, which
-// differs from it only in returning to the saved source at the text's end.
-bool inplace(CharSource src) { return src == linesource || src == macrosource; }
-
 // The source met the character at q, the first one not kept going past:
 // the state is what getch leaves after reading it (at the NUL the cursor
-// stays, and the macro source goes back to the saved one; a newline reads as
+// stays, and a pushed source goes back to the saved one; a newline reads as
 // 0 and is passed).
 void stopat(const char *q, CharSource src) {
   int c = static_cast<int8_t>(*q);
   scan.pos.lastadv = c != 0;
   scan.pos.cursor = c ? q + 1 : q;
   scan.pos.lastch = c == '\n' ? 0 : c;
-  if (c == 0 && src == macrosource) popsource();
+  if (c == 0 && src != linesource) popsource();
 }
 
-// Copies characters while keep() holds; the result is cut at WORDMAX.
+// A character other than 0 that is pushed back was read from the text just
+// before the cursor: the runs below start there.
+bool pushedfromtext() { return scan.pos.pushed && scan.pos.lastadv && scan.pos.lastch != 0; }
+
+// Copies characters while keep() holds, starting with the one pushed back;
+// the result is cut at WORDMAX.  The characters kept are never a newline or
+// NUL, so the scan stops on them.
 template <class Keep>
 void collect(CharSource src, char *out, Keep keep) {
+  zassert(pushedfromtext());
   int n = 0;
-  // The text is read in place when the first character is the one pushed
-  // back just before the cursor (so the run lies in the text).  The
-  // characters kept are never a newline or NUL, so the scan stops on them.
-  if (inplace(src) && scan.pos.pushed && scan.pos.lastadv && scan.pos.lastch != 0) {
-    const char *q = scan.pos.cursor - 1;
-    while (*q != '\n' && keep(static_cast<int8_t>(*q))) {
-      if (n < WORDMAX) out[n++] = *q;
-      ++q;
-    }
-    stopat(q, src);
-    scan.pos.pushed = true;
-    out[n] = 0;
-    return;
+  const char *q = scan.pos.cursor - 1;
+  while (*q != '\n' && keep(static_cast<int8_t>(*q))) {
+    if (n < WORDMAX) out[n++] = *q;
+    ++q;
   }
-  for (;;) {
-    int c = getch(src);
-    if (!keep(c)) break;
-    if (n < WORDMAX) out[n++] = static_cast<char>(c);
-  }
-  ungetch();
+  zassert(n <= WORDMAX);
+  stopat(q, src);
+  scan.pos.pushed = true;
   out[n] = 0;
 }
 
@@ -98,18 +94,9 @@ int firstnonblank(CharSource src) {
 
 }  // namespace
 
-
-int linesource() { return readtext(); }
-
-int macrosource() {
-  int c = readtext();
-  if (c == 0 && !scan.pos.lastadv) popsource();
-  return c;
-}
-
 void setline(const char *text) {
-  scan.pos.start = text;
-  scan.pos.cursor = text;
+  scan.pos.start = text ? text : notext;
+  scan.pos.cursor = scan.pos.start;
 }
 
 int column() { return static_cast<int>(scan.pos.cursor - scan.pos.start); }
@@ -126,12 +113,13 @@ void pushsource(CharSource src) {
 
 void popsource() { scan.cursource = scan.savedsource; }
 
-ScanFrame savescan() { return {scan.pos, scan.cursource, scan.savedsource}; }
+ScanPos savescan() { return {scan.pos, scan.cursource, scan.savedsource}; }
 
-void restorescan(const ScanFrame &frame) {
+void restorescan(const ScanPos &frame) {
   scan.pos = frame.pos;
-  scan.cursource = frame.cursource;
-  scan.savedsource = frame.savedsource;
+  if (!scan.pos.cursor) scan.pos.start = scan.pos.cursor = notext;
+  scan.cursource = frame.cursource ? frame.cursource : linesource;
+  scan.savedsource = frame.savedsource ? frame.savedsource : linesource;
 }
 
 void markpos() {
@@ -156,50 +144,29 @@ bool moreonline(CharSource src) {
 
 int skipblanks(CharSource src, int *adjacent) {
   if (adjacent) *adjacent = 1;
-  // The text is skipped in place: blanks up to a newline or the NUL.
-  if (inplace(src) && scan.pos.cursor) {
-    if (scan.pos.pushed) {
-      if (!iswhite(scan.pos.lastch)) return scan.pos.lastch;
-      if (adjacent) *adjacent = 0;
-    }
-    const char *q = scan.pos.cursor;
-    while (*q != '\n' && iswhite(static_cast<int8_t>(*q))) ++q;
-    if (adjacent && q != scan.pos.cursor) *adjacent = 0;
-    stopat(q, src);
-    scan.pos.pushed = true;
-    return scan.pos.lastch;
-  }
-  int c;
-  for (;;) {
-    c = getch(src);
-    if (!iswhite(c)) break;
+  if (scan.pos.pushed) {
+    if (!iswhite(scan.pos.lastch)) return scan.pos.lastch;
     if (adjacent) *adjacent = 0;
   }
-  ungetch();
-  return c;
+  // The blanks up to a newline or the NUL, in place.
+  const char *q = scan.pos.cursor;
+  while (*q != '\n' && iswhite(static_cast<int8_t>(*q))) ++q;
+  if (adjacent && q != scan.pos.cursor) *adjacent = 0;
+  stopat(q, src);
+  scan.pos.pushed = true;
+  return scan.pos.lastch;
 }
 
 void skipline(CharSource src) {
-  ungetch();
-  // The text is skipped in place: the statement ends at its newline (the
-  // next read starts behind it) or at the terminating NUL.
-  if (inplace(src)) {
-    scan.pos.pushed = false;
-    if (scan.pos.lastch == 0) return;
-    const char *p = scan.pos.cursor;
-    if (!p) {
-      scan.pos.lastch = 0;
-      scan.pos.lastadv = false;
-      if (src == macrosource) popsource();
-      return;
-    }
-    while (*p && *p != '\n') ++p;
-    stopat(p, src);
-    return;
-  }
-  while (getch(src) != 0) {
-  }
-  dropch();
+  // As ungetch, reading until 0, dropch: a 0 just read counts as the end,
+  // so the end of a statement is never passed twice.  Otherwise the
+  // statement ends at its newline (the next read starts behind it) or at
+  // the terminating NUL.
+  scan.pos.pushed = false;
+  if (scan.pos.lastch == 0) return;
+  const char *p = scan.pos.cursor;
+  while (*p && *p != '\n') ++p;
+  stopat(p, src);
 }
 
 const char *readword(CharSource src) {
@@ -209,38 +176,34 @@ const char *readword(CharSource src) {
     w[0] = 0;
     return w;
   }
-  if (iswordch(c) && inplace(src) && scan.pos.lastadv) {
-    // The usual case, read in place: the word starts with the character
-    // pushed back just before the cursor, and the blanks after it are
-    // passed in the same scan.  The state afterwards is what collecting the
-    // word and skipping the blanks character by character leaves.
+  if (iswordch(c)) {
+    // The word starts with the character pushed back just before the
+    // cursor, and the blanks after it are passed in the same scan.
+    zassert(pushedfromtext());
     const char *q = scan.pos.cursor - 1;
     int n = 0;
     while (iswordch(*q)) {
       if (n < WORDMAX) w[n++] = *q;
       ++q;
     }
+    zassert(n <= WORDMAX);
     w[n] = 0;
     while (*q != '\n' && iswhite(*q)) ++q;
     stopat(q, src);
     scan.pos.pushed = true;
     return w;
   }
-  if (iswordch(c)) {
-    collect(src, w, iswordch);
-  } else {
-    // A punctuation character may pair with the next one into an operator
-    // word; anything else stands alone.
-    c = getch(src);
-    w[0] = static_cast<char>(c);
-    int n = 1;
-    if (ispunct_(c)) {
-      int d = getch(src);
-      if (pairop(c, d)) w[n++] = static_cast<char>(d);
-      else ungetch();
-    }
-    w[n] = 0;
+  // A punctuation character may pair with the next one into an operator
+  // word; anything else stands alone.
+  c = getch(src);
+  w[0] = static_cast<char>(c);
+  int n = 1;
+  if (ispunct_(c)) {
+    int d = getch(src);
+    if (pairop(c, d)) w[n++] = static_cast<char>(d);
+    else ungetch();
   }
+  w[n] = 0;
   // The character after the word is left for the next read, behind the
   // blanks that follow.
   skipblanks(src);
@@ -277,6 +240,7 @@ bool pairop(int first, int second) {
 
 void scanreset() {
   scan = ScanState{};
+  scan.pos.start = scan.pos.cursor = notext;
   scan.cursource = linesource;
   scan.savedsource = linesource;
 }

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "driver/driver.h"
-#include "driver/files.h"
+#include "run/files.h"
 
 namespace {
 

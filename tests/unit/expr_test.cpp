@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "directives/directives.h"
-#include "instr/location.h"
+#include "run/location.h"
+#include "run/run.h"
 #include "driver/driver.h"
 #include "listing/listing.h"
 #include "scan/scan.h"
@@ -231,7 +232,7 @@ TEST_F(ExprTest, DupsymGivesAnOperatorAFurtherName) {
 }
 
 TEST_F(ExprTest, ForwardReferenceInPassOne) {
-  drv.pass = 1;
+  run.pass = 1;
   struct Case {
     const char *text;
     uint16_t value;
@@ -243,7 +244,7 @@ TEST_F(ExprTest, ForwardReferenceInPassOne) {
     SCOPED_TRACE(c.text);
     resetall();
     regoperators();
-    drv.pass = 1;
+    run.pass = 1;
     EvalResult r = evalcapture(c.text);
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(r.errors, 0);
@@ -271,9 +272,9 @@ TEST_F(ExprTest, ForwardReferenceInPassOne) {
 }
 
 TEST_F(ExprTest, UndefinedLabelInPassTwo) {
-  drv.pass = 1;
+  run.pass = 1;
   evalcapture("FWD");  // entered in pass 1
-  drv.pass = 2;
+  run.pass = 2;
   ev.report_undefined = true;
   EvalResult r = evalcapture("FWD");
   EXPECT_EQ(r.value, 0xFFFF);
@@ -299,7 +300,7 @@ TEST_F(ExprTest, UndefinedLabelInPassTwo) {
 }
 
 TEST_F(ExprTest, DefinedSymbolsAreValues) {
-  drv.pass = 2;
+  run.pass = 2;
   ev.report_undefined = true;
   addsym("L", LABEL, 0x200, dirhandler(noop))->flags = LOCATED;
   addsym("E", LABEL, 5, dirhandler(noop))->flags = EQUATED;

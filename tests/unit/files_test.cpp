@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/files.h"
+#include "run/files.h"
 #include "support.h"
 
 namespace {

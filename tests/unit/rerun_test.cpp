@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "driver/files.h"
+#include "run/files.h"
 #include "support.h"
 
 namespace {

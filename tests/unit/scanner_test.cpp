@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "macros/macros.h"
 #include "scan/scan.h"
 #include "support.h"
 

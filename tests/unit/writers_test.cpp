@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "instr/location.h"
+#include "run/location.h"
 #include "object/object.h"
 #include "support.h"
 #include "symbols/symtab.h"

@@ -1,8 +1,12 @@
 // Input files: the source, INCLUDE files and the definitions file are read
 // through here, line by line by the rules of the source.  Only regular files
 // are accepted, so every pass reads the same text from its beginning and a
-// run never waits on a pipe or a device.
+// run never waits on a pipe or a device.  The layer also keeps what it takes
+// to tell that an output would destroy an input, that an input is one of
+// the outputs, and that an input changed while the run read it.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +21,15 @@ constexpr int LINEMAX = 199;
 // opened).
 constexpr int MAXINPUTS = 17;
 
+// A file as the layer saw it: which file it is, and how large and how old.
+struct FileId {
+  bool known = false;  // false: no such file (or not looked at)
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long mtime = 0;  // nanoseconds
+};
+
 struct InFile;
 
 enum ReadResult { READ_LINE, READ_END, READ_ERROR };
@@ -29,16 +42,33 @@ InFile *openinput(const char *name);
 // dropped and Ctrl-Z ends the file.  READ_END at the end of the file,
 // READ_ERROR when the file could not be read.
 ReadResult readsrcline(InFile *f, char *buf);
+// Whether the last READ_LINE stopped at LINEMAX characters without a line
+// feed while the file goes on (the rest comes as the next line).
+bool linecut(const InFile *f);
 // Back to the first line.
 void rewindinput(InFile *f);
 void closeinput(InFile *f);
 // Whether two open files are the same file (device and inode).
 bool samefile(const InFile *a, const InFile *b);
-// Closes every input still open (an early end leaves them open).
+// The file as it was when it was opened.
+FileId inputid(const InFile *f);
+// Whether the path names a file that this run has opened as an input (the
+// source, the definitions file): an output of that name would destroy it.
+bool isinput(const char *path);
+// Whether the open file is one of the outputs (the listing, the object
+// file) or the file the console's output or error stream goes to.
+bool isoutput(const InFile *f);
+// Notes the file as opened by this name, the first time; later, whether it
+// differs from what was noted: as it is now (it was written in place) or as
+// the name now finds it (it was replaced), or another file altogether.
+// Returns true when it changed.
+bool inputchanged(const char *name, const InFile *f);
+// Closes every input still open (an early end leaves them open) and
+// forgets what was noted about inputs and outputs.
 void filesreset();
 
 // Output files (the listing, the object file) are ordinary streams, opened
-// here (mode as for fopen).
+// here (mode as for fopen); the layer remembers which files they are.
 FILE *openoutput(const char *name, const char *mode);
 // Closes one and tells whether everything written to it arrived: a failed
 // write earlier, or a failed final flush, counts.  The console (-c) is

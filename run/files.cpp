@@ -2,7 +2,7 @@
 // output files.  In memory mode (the fuzz target, in-process tests) inputs
 // come from texts registered by name and outputs go to buffers of this
 // layer: the program's own paths run unchanged and nothing touches the disk.
-#include "driver/files.h"
+#include "run/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "run/check.h"
 
 namespace {
 
@@ -28,9 +30,9 @@ constexpr size_t MEMOUTSIZE = 8 * 1024 * 1024;
 struct InFile {
   bool used = false;
   int fd = -1;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  FileId id;            // the file as it was opened
   bool ended = false;   // end of file or Ctrl-Z met: no more lines
+  bool full = false;    // the last line filled LINEMAX without a line feed
   bool failed = false;  // a read failed
   bool memory = false;  // data is a memory file's whole text
   const char *data = nullptr;  // the characters at hand: buf, or the memory text
@@ -59,7 +61,39 @@ size_t nextof(InFile *f, size_t &next, char c) {
 }
 
 // A fixed set of slots: opening and closing allocate nothing.
-InFile inputs[MAXINPUTS];
+InFile slots[MAXINPUTS];
+
+// What the run knows of its files: the inputs opened (an output must not be
+// one of them), the outputs opened (an input must not be one of them), and
+// each input as first opened by its name (a later open or rewind must find
+// it unchanged).  A run opens a few dozen files at most.
+struct NotedInput {
+  std::string name;
+  FileId id;
+};
+struct KnownFiles {
+  std::vector<FileId> inputs;
+  std::vector<FileId> outputs;
+  std::vector<NotedInput> noted;
+} known;
+
+long long nanoseconds(const struct timespec &t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+FileId idof(const struct stat &st) {
+  FileId id;
+  id.known = true;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.size = st.st_size;
+  id.mtime = nanoseconds(st.st_mtim);
+  return id;
+}
+
+bool samefileid(const FileId &a, const FileId &b) { return a.known && b.known && a.dev == b.dev && a.ino == b.ino; }
+
+bool sameversion(const FileId &a, const FileId &b) {
+  return samefileid(a, b) && a.size == b.size && a.mtime == b.mtime;
+}
 
 struct MemIn {
   std::string name;
@@ -101,9 +135,56 @@ bool fill(InFile *f) {
 }
 
 InFile *freeslot() {
-  for (auto &slot : inputs)
+  for (auto &slot : slots)
     if (!slot.used) return &slot;
   return nullptr;
+}
+
+// A memory file is known by its place among the registered texts.
+FileId memoryid(int i) {
+  FileId id;
+  id.known = true;
+  id.ino = static_cast<ino_t>(i + 1);
+  id.size = static_cast<off_t>(mem.in[i].size);
+  return id;
+}
+
+FileId memorylookup(const char *name) {
+  for (int i = 0; i < mem.nin; ++i)
+    if (mem.in[i].name == name) return memoryid(i);
+  return FileId{};
+}
+
+// The file the name finds now, or nothing.
+FileId lookup(const char *name) {
+  if (mem.on) return memorylookup(name);
+  struct stat st;
+  if (stat(name, &st) != 0) return FileId{};
+  return idof(st);
+}
+
+// The open file as it is now.
+FileId current(const InFile *f) {
+  if (f->memory) return f->id;
+  struct stat st;
+  if (fstat(f->fd, &st) != 0) return FileId{};
+  return idof(st);
+}
+
+// Whether more text follows that a read would return as a line: the
+// carriage returns and NUL bytes a read drops are passed over here.
+bool moretext(InFile *f) {
+  for (;;) {
+    if (f->failed || f->ended) return false;
+    if (f->pos == f->len && !fill(f)) {
+      if (!f->failed) f->ended = true;
+      return false;
+    }
+    char c = f->data[f->pos];
+    if (c == CTRLZ) return false;  // the next read ends the file there
+    if (c != '\r' && c != 0) return true;
+    ++f->pos;
+  }
 }
 
 InFile *openmemory(InFile *f, const char *name) {
@@ -112,9 +193,8 @@ InFile *openmemory(InFile *f, const char *name) {
     f->used = true;
     f->memory = true;
     f->fd = -1;
-    f->dev = 0;
-    f->ino = static_cast<ino_t>(i + 1);
-    f->ended = f->failed = false;
+    f->id = memoryid(i);
+    f->ended = f->failed = f->full = false;
     f->data = mem.in[i].text;
     f->pos = 0;
     f->len = mem.in[i].size;
@@ -144,9 +224,10 @@ InFile *openinput(const char *name) {
   f->used = true;
   f->memory = false;
   f->fd = fd;
-  f->dev = st.st_dev;
-  f->ino = st.st_ino;
-  f->ended = f->failed = false;
+  f->id = idof(st);
+  if (std::none_of(known.inputs.begin(), known.inputs.end(), [&](const FileId &in) { return samefileid(in, f->id); }))
+    known.inputs.push_back(f->id);
+  f->ended = f->failed = f->full = false;
   f->data = f->buf;
   f->pos = f->len = 0;
   forgetspecials(f);
@@ -189,12 +270,16 @@ ReadResult readsrcline(InFile *f, char *buf) {
     }
   }
   buf[n] = 0;
+  zassert(n <= LINEMAX);
+  f->full = n == LINEMAX && buf[n - 1] != '\n';
   return n > 0 ? READ_LINE : READ_END;
 }
 
+bool linecut(const InFile *f) { return f->full && moretext(const_cast<InFile *>(f)); }
+
 void rewindinput(InFile *f) {
   f->pos = 0;
-  f->ended = false;
+  f->ended = f->full = false;
   forgetspecials(f);
   if (f->memory) return;
   f->len = 0;
@@ -208,16 +293,53 @@ void closeinput(InFile *f) {
   f->fd = -1;
 }
 
-bool samefile(const InFile *a, const InFile *b) {
-  return a->memory == b->memory && a->dev == b->dev && a->ino == b->ino;
+bool samefile(const InFile *a, const InFile *b) { return a->memory == b->memory && samefileid(a->id, b->id); }
+
+FileId inputid(const InFile *f) { return f->id; }
+
+bool isinput(const char *path) {
+  if (mem.on) return false;  // memory outputs never share storage with an input
+  FileId id = lookup(path);
+  for (const FileId &in : known.inputs)
+    if (samefileid(in, id)) return true;
+  return false;
+}
+
+bool isoutput(const InFile *f) {
+  if (f->memory) return false;
+  for (const FileId &out : known.outputs)
+    if (samefileid(out, f->id)) return true;
+  // The console's streams, wherever they are redirected to now.
+  for (int fd : {1, 2}) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && samefileid(idof(st), f->id)) return true;
+  }
+  return false;
+}
+
+bool inputchanged(const char *name, const InFile *f) {
+  for (const NotedInput &n : known.noted) {
+    if (n.name != name) continue;
+    return !sameversion(n.id, f->id) || !sameversion(n.id, current(f)) || !sameversion(n.id, lookup(name));
+  }
+  known.noted.push_back({name, f->id});
+  return false;
 }
 
 void filesreset() {
-  for (auto &slot : inputs) closeinput(&slot);
+  for (auto &slot : slots) closeinput(&slot);
+  known.inputs.clear();
+  known.outputs.clear();
+  known.noted.clear();
 }
 
 FILE *openoutput(const char *name, const char *mode) {
-  if (!mem.on) return std::fopen(name, mode);
+  if (!mem.on) {
+    FILE *f = std::fopen(name, mode);
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0) known.outputs.push_back(idof(st));
+    return f;
+  }
   MemOut *o = nullptr;
   for (int i = 0; i < mem.nout && !o; ++i)
     if (mem.out[i].name == name) o = &mem.out[i];

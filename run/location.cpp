@@ -1,5 +1,5 @@
 // The location counters of the ten segments.
-#include "instr/location.h"
+#include "run/location.h"
 
 SegState seg;
 
