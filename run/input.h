@@ -9,7 +9,7 @@
 #include <string>
 
 #include "run/files.h"
-#include "symbols/symtab.h"
+#include "run/run.h"
 
 // The scanner's read position in its current text, as one value.
 struct TextPos {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// A character source returns the next character of the current text as a
+// signed 8-bit value (in an int); 0 means the end of the statement.
+using CharSource = int (*)();
+
 // One buffer of code bytes per statement, for the listing: 8192 covers the
 // largest table a single DB or DS can usefully list.
 constexpr int LINEBYTES = 8192;

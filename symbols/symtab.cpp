@@ -3,6 +3,8 @@
 // through them stay intact; the oldest entry of a name hides later ones.
 #include "symbols/symtab.h"
 
+#include "run/check.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -98,6 +100,7 @@ char *symstrdup(const char *text) {
   char *&block = syms.names[syms.nameblock];
   if (!block) block = new (std::nothrow) char[NAMEBLOCK];
   if (!block) return nullptr;
+  zassert(syms.nameused + n <= NAMEBLOCK);
   char *copy = block + syms.nameused;
   std::memcpy(copy, text, n);
   syms.nameused += n;
@@ -115,7 +118,12 @@ int hashname(const char *name) {
 // name's probe path, so the entries of one name lie along that path in the
 // order they were made: the first one the probe meets is the oldest one not
 // blanked, which is what the index keeps.
-Symbol *findsym(const char *name) { return name[0] ? indexed(name, indexhash(name)) : probe(name); }
+Symbol *findsym(const char *name) {
+  if (!name[0]) return probe(name);
+  Symbol *s = indexed(name, indexhash(name));
+  zassert(s == probe(name));  // the index finds what the slots hold
+  return s;
+}
 
 Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) {
   int slot = hashname(name);
@@ -133,6 +141,7 @@ Symbol *addsym(const char *name, uint8_t type, uint16_t value, Handler handler) 
     complain("No symbol space left for strings");
     return nullptr;
   }
+  zassert(syms.nrecords < SYMSLOTS);
   Symbol *s = &syms.records[syms.nrecords++];
   *s = Symbol{};
   s->name = copy;

@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// A character source returns the next character of the current text as a
-// signed 8-bit value (in an int); 0 means the end of the statement.
-using CharSource = int (*)();
+#include "run/run.h"  // CharSource
 
 // Directive handlers read their own operands and return a byte count (data
 // directives) or 0.  Operator handlers combine two 16-bit operands.
