@@ -44,6 +44,9 @@ bool skipthisline(const char *word);
 // Whether a directive handler moves the label of its statement (ORG and the
 // segment directives).
 bool moveslabel(Handler h);
+// Whether the word is the name of a directive, upper or lower case, of the
+// base set or of Intel mode, whether or not it is registered now.
+bool namesdirective(const char *word);
 
 // Start-up state of the directives' settings and of conditional assembly.
 void dirreset();

@@ -1,5 +1,6 @@
 // The directive table and dispatch by listing class.
 #include <cstring>
+#include <iterator>
 
 #include "directives/directives.h"
 #include "directives/handlers.h"
@@ -129,6 +130,25 @@ void rundirective(Symbol *sym, CharSource src, uint16_t lineno, uint16_t linesta
       handler(src);
       break;
   }
+}
+
+namespace {
+bool samename(const char *name, const char *word, bool lower) {
+  for (; *name && *word; ++name, ++word) {
+    char c = lower && *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name + 32) : *name;
+    if (c != *word) return false;
+  }
+  return *name == *word;
+}
+}  // namespace
+
+bool namesdirective(const char *word) {
+  for (const auto *table : {std::begin(basedirs), std::begin(inteldirs)}) {
+    const DirDef *end = table == std::begin(basedirs) ? std::end(basedirs) : std::end(inteldirs);
+    for (const DirDef *d = table; d != end; ++d)
+      if (samename(d->name, word, false) || samename(d->name, word, true)) return true;
+  }
+  return false;
 }
 
 bool moveslabel(Handler h) {

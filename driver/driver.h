@@ -19,6 +19,8 @@ struct DriverState {
   // An output file could not be written or closed: the run ends with exit
   // status 1 whatever the error count.
   bool fileproblem = false;
+  // -M: a make dependency file is written after both passes.
+  uint16_t makedeps = 0;
 };
 extern DriverState drv;
 

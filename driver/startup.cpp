@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "directives/directives.h"
 #include "driver/driver.h"
@@ -124,6 +125,10 @@ void parseflags(const char *s) {
       case 'W': setrowbytes(s + i + 1); lst.pad_to_tab = 0; break;
       case '0': break;
       case 'a': err.terse_errors = 1; break;
+      // Additions of this assembler: they set, never toggle, so a flag in
+      // both the ZEBAS variable and the command line stays on.
+      case 'e': run.extra_checks = 1; break;
+      case 'M': drv.makedeps = 1; break;
       default: std::fprintf(stderr, "Unknown flag '%c'\n", flag); break;
     }
     if (flag == 'w' || flag == 'W' || flag == '0') {
@@ -137,9 +142,12 @@ void parseflags(const char *s) {
 
 void showhelp() {
   int printed = 0;
+  // Only a person at a terminal can press a key: piped into a pager or
+  // read by a script, the text runs through.
+  bool pause = isatty(STDIN_FILENO);
   for (const char *line : HelpText) {
     std::printf("%s\n", line);
-    if (++printed % HELPPAGE == 0) {
+    if (++printed % HELPPAGE == 0 && pause) {
       std::fflush(stdout);
       std::getchar();
     }
@@ -182,6 +190,7 @@ void sethooks() {
   ins.hooks.rundirective = rundirective;
   ins.hooks.moveslabel = moveslabel;
   ins.hooks.expandmacro = expandmacro;
+  ins.hooks.namesdirective = namesdirective;
 }
 
 }  // namespace
@@ -212,15 +221,33 @@ namespace {
 int startup(int argc, char **argv) {
   std::string base;
   bool havebase = false;
+  std::vector<const char *> ignored;  // file names after the first
   for (int i = 1; i < argc; ++i) {
+    // The two long words act when they are met, as -h does; they are words
+    // of the command line only, never of the ZEBAS variable.
+    if (!std::strcmp(argv[i], "--version")) {
+      std::printf("- ZEBAS (8048/41) Macro Assembler %s\n", versiontext);
+      fatal(0);
+    }
+    if (!std::strcmp(argv[i], "--help")) showhelp();
     if (argv[i][0] == '-') {
       parseflags(argv[i]);
     } else if (!havebase) {
       base = argv[i];
       havebase = true;
+    } else {
+      ignored.push_back(argv[i]);
     }
   }
   if (const char *env = std::getenv("ZEBAS")) parseflags(env);
+  // With -e a second file name is a mistake worth a word (zebas flash -o
+  // flash.bin assembles flash.a80 only), reported and counted as "Unknown
+  // flag" is reported.
+  if (run.extra_checks)
+    for (const char *name : ignored) {
+      std::fprintf(stderr, "File name %s ignored\n", name);
+      ++err.error_count;
+    }
   if (!err.terse_errors) std::printf("- ZEBAS (8048/41) Macro Assembler %s\n", versiontext);
   if (argc <= 1) showhelp();
 

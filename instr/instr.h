@@ -30,6 +30,10 @@ struct StatementHooks {
   bool (*moveslabel)(Handler h) = nullptr;
   // A statement whose operation word is a MACRO symbol.
   void (*expandmacro)(CharSource src, Symbol *sym, uint16_t lineno, const char *text) = nullptr;
+  // Whether the word is the name of a directive of the language, registered
+  // now or not (the "$" forms outside Intel mode), in the letter cases the
+  // table enters.
+  bool (*namesdirective)(const char *word) = nullptr;
 };
 
 // The statement being assembled (its start and its code bytes are the

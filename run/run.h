@@ -17,6 +17,9 @@ constexpr int LINEBYTES = 8192;
 
 struct RunState {
   int pass = 0;  // 1 or 2: the one place that says which pass runs
+  // -e: the extra checks for silent mistakes (values cut to a byte, cut
+  // lines, instructions typed as labels, built-in constants redefined).
+  uint16_t extra_checks = 0;
   // The statement in hand: the location counter at its start, and the code
   // bytes it produced, which its listing row shows.
   uint16_t linestart = 0;
