@@ -2,6 +2,8 @@
 // assembly, and the option settings the directives change.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "symbols/symtab.h"
 
@@ -24,6 +26,9 @@ struct DirState {
   // or "$MACROFILE", never cleared; LIST and DEBUG read it.
   uint16_t intelmode = 0;
   uint16_t xref_on = 0;
+  // Every file an INCLUDE read, in either pass, once each, in the order
+  // first read, by the name it was found as (for -M).
+  std::vector<std::string> included;
 };
 extern DirState dirs;
 

@@ -23,7 +23,7 @@ void readlines() {
   scan.cursource = scan.savedsource = linesource;
   rewindinput(f);
   // Pass 2 must read what pass 1 read, or labels keep values of other text.
-  if (inputchanged(frame.asked.c_str(), f))
+  if (inputchanged(frame.asked.c_str(), frame.srcname.c_str(), f))
     fatal(1, stdout, "input file %s changed during assembly\n", frame.srcname.c_str());
   char line[LINEMAX + 1];
   char copy[LINEMAX + 1];

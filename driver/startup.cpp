@@ -96,6 +96,32 @@ void setloadoffset(const std::string &text) {
 
 bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
 
+// A file name as make reads it in a rule.
+std::string makeword(const std::string &name) {
+  std::string word;
+  for (char c : name) {
+    if (c == ' ') word += "\\ ";
+    else if (c == '$') word += "$$";
+    else word += c;
+  }
+  return word;
+}
+
+// -M: the rule that makes the object (and the listing, unless it went to
+// the console) depend on the source and every file INCLUDE read, then an
+// empty rule for each included file, so that make goes on when one of them
+// is removed.  One rule a line, no continuation lines.
+void writedeps(const std::string &base, const std::string &srcname) {
+  std::string name = makename(base, ".d");
+  std::string text = makeword(drv.objname);
+  if (!drv.listconsole) text += " " + makeword(drv.lstname);
+  text += ": " + makeword(srcname);
+  for (const std::string &inc : dirs.included) text += " " + makeword(inc);
+  text += "\n";
+  for (const std::string &inc : dirs.included) text += makeword(inc) + ":\n";
+  if (!replacefile(name.c_str(), text)) fatal(1, stdout, "open failure on dependency file %s\n", name.c_str());
+}
+
 }  // namespace
 
 void parseflags(const char *s) {
@@ -283,6 +309,9 @@ int startup(int argc, char **argv) {
   if (!obj.objfile) fatal(1, stdout, "open failure on hex output file %s\n", drv.objname.c_str());
   assemble(src, srcname);
   if (drv.fileproblem) return 1;
+  // Only a run that went through both passes tells what the object was
+  // made from.
+  if (drv.makedeps) writedeps(base, srcname);
   return err.error_count ? 4 : 0;
 }
 

@@ -297,6 +297,8 @@ bool samefile(const InFile *a, const InFile *b) { return a->memory == b->memory 
 
 FileId inputid(const InFile *f) { return f->id; }
 
+bool inputexists(const char *path) { return lookup(path).known; }
+
 bool isinput(const char *path) {
   if (mem.on) return false;  // memory outputs never share storage with an input
   FileId id = lookup(path);
@@ -317,12 +319,12 @@ bool isoutput(const InFile *f) {
   return false;
 }
 
-bool inputchanged(const char *name, const InFile *f) {
+bool inputchanged(const char *key, const char *path, const InFile *f) {
   for (const NotedInput &n : known.noted) {
-    if (n.name != name) continue;
-    return !sameversion(n.id, f->id) || !sameversion(n.id, current(f)) || !sameversion(n.id, lookup(name));
+    if (n.name != key) continue;
+    return !sameversion(n.id, f->id) || !sameversion(n.id, current(f)) || !sameversion(n.id, lookup(path));
   }
-  known.noted.push_back({name, f->id});
+  known.noted.push_back({key, f->id});
   return false;
 }
 
@@ -368,6 +370,33 @@ bool closeoutput(FILE *f) {
       mem.out[i].f = nullptr;
     }
   return std::fclose(f) == 0 && ok;
+}
+
+bool replacefile(const char *name, std::string_view text) {
+  if (mem.on) {
+    FILE *f = openoutput(name, "w");
+    if (!f) return false;
+    bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return closeoutput(f) && whole;
+  }
+  std::string temp = std::string(name) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  // mkstemp makes the file private; the finished one gets the permissions
+  // a file created the ordinary way would have.
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), name) == 0) return true;
+  unlink(temp.c_str());
+  return false;
 }
 
 void memorymode(bool on) {

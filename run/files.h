@@ -52,17 +52,19 @@ void closeinput(InFile *f);
 bool samefile(const InFile *a, const InFile *b);
 // The file as it was when it was opened.
 FileId inputid(const InFile *f);
+// Whether anything exists by that name (a file of any kind).
+bool inputexists(const char *path);
 // Whether the path names a file that this run has opened as an input (the
 // source, the definitions file): an output of that name would destroy it.
 bool isinput(const char *path);
 // Whether the open file is one of the outputs (the listing, the object
 // file) or the file the console's output or error stream goes to.
 bool isoutput(const InFile *f);
-// Notes the file as opened by this name, the first time; later, whether it
-// differs from what was noted: as it is now (it was written in place) or as
-// the name now finds it (it was replaced), or another file altogether.
-// Returns true when it changed.
-bool inputchanged(const char *name, const InFile *f);
+// Notes the file, opened as path when asked for by key, the first time a
+// key is met; later, whether it differs from what was noted: as it is now
+// (it was written in place), as the path now finds it (it was replaced), or
+// another file altogether.  Returns true when it changed.
+bool inputchanged(const char *key, const char *path, const InFile *f);
 // Closes every input still open (an early end leaves them open) and
 // forgets what was noted about inputs and outputs.
 void filesreset();
@@ -74,6 +76,11 @@ FILE *openoutput(const char *name, const char *mode);
 // write earlier, or a failed final flush, counts.  The console (-c) is
 // flushed and checked, not closed.
 bool closeoutput(FILE *f);
+// Replaces the file of that name by the text as a whole: written to a new
+// file in the same folder, then renamed over the name, so a reader finds
+// the old text or the new one, never part of it.  False when it could not
+// be written whole (nothing is left behind then).
+bool replacefile(const char *name, std::string_view text);
 
 // Memory mode, for the fuzz target and in-process tests: inputs are opened
 // only from texts registered with memfile (nothing else exists), outputs
