@@ -1,0 +1,3 @@
+# Keep a copy of the source, then make an output name lead to it.
+cp case.a80 source.orig
+ln -s case.a80 case.lst && ln case.a80 case.hex
