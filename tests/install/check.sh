@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks the tree: the program
 # and zebas.defs together in libexec/zebas/, bin/zebas a relative link to it,
-# the manual page and the Vim files; then the installed program, called
-# through the link from another working folder, assembles the examples to
-# their checked bytes, and the manual page renders.
+# the manual page (uncompressed) and the Vim files; then the installed
+# program, called through the link from another working folder, assembles
+# the examples to their checked bytes, and the manual page renders.
 #
 #   check.sh <build folder> <source folder>
 set -uo pipefail
@@ -17,8 +17,14 @@ fail() {
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "cmake --install failed"; }
 p=$tmp/prefix
 for f in libexec/zebas/zebas libexec/zebas/zebas.defs share/man/man1/zebas.1 \
-  share/vim/vimfiles/syntax/a80.vim share/vim/vimfiles/ftdetect/a80.vim; do
+  share/vim/vimfiles/syntax/a80.vim share/vim/vimfiles/ftdetect/a80.vim \
+  share/vim/vimfiles/ftplugin/a80.vim share/vim/vimfiles/compiler/zebas.vim; do
   [[ -f $p/$f ]] || fail "$f missing"
+done
+# The compressed manual page, copyright and changelog belong to the Debian
+# package only; here they would make a second manual page.
+for f in share/man/man1/zebas.1.gz share/doc/zebas; do
+  [[ -e $p/$f ]] && fail "$f installed outside the Debian package"
 done
 [[ -L $p/bin/zebas ]] || fail "bin/zebas is not a symbolic link"
 [[ $(readlink "$p/bin/zebas") == ../libexec/zebas/zebas ]] || fail "bin/zebas points to $(readlink "$p/bin/zebas")"
