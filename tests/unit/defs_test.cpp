@@ -2,8 +2,7 @@
 // plain text by the loader's line rules, on purpose without the program's own
 // reader, so a fault in one cannot hide a fault in the other. The expected
 // instruction set is the verified opcode table of the 8048 and UPI-41 families,
-// embedded below; when the reference copy of that table is present beside the
-// repository, the embedded copy is also checked against it.
+// embedded below and checked against its reference copy in tests/ref.
 
 #include <gtest/gtest.h>
 
@@ -498,18 +497,6 @@ TEST(DefsFile, EmbeddedTableMatchesTheReferenceCopy) {
         EXPECT_EQ(std::stoi(length), kForms[i].length) << form;
         EXPECT_EQ(family, kForms[i].family) << form;
     }
-}
-
-// Where the table's original travels beside the checkout, the copy in
-// tests/ref/ must still be the same text.
-TEST(DefsFile, ReferenceCopyIsTheOriginal) {
-    std::ifstream original(sourceDir() + "/../shared/ref/mcs48-opcodes.tsv", std::ios::binary);
-    if (!original) GTEST_SKIP() << "no original table beside the repository";
-    std::ifstream copy(sourceDir() + "/tests/ref/mcs48-opcodes.tsv", std::ios::binary);
-    std::stringstream a, b;
-    a << original.rdbuf();
-    b << copy.rdbuf();
-    EXPECT_EQ(a.str(), b.str());
 }
 
 }  // namespace

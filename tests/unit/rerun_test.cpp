@@ -123,6 +123,33 @@ TEST_F(RerunTest, EarlyEndsLeaveNothingOpen) {
   expectsame(clean, assemble("rerun_c", {}));
 }
 
+// The binary image is filled afresh in every run: after a run that wrote
+// code over the low addresses, the gaps of the next run hold that run's own
+// fill byte, not the bytes the earlier run left in the image.
+TEST_F(RerunTest, BinaryImageGapsHoldTheFillOfTheirOwnRun) {
+  write("rerun_full.a80", "\tDB\t1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n");
+  write("rerun_gap.a80", "\tNOP\n\tORG\t8\n\tNOP\n");
+  write("rerun_gapaa.a80", "\tFILLBYTE\t0AAH\n\tNOP\n\tORG\t8\n\tNOP\n");
+  const std::string nop(1, '\0');
+  struct Case {
+    const char *base;
+    std::string image;
+  } cases[] = {
+      {"rerun_gap", nop + std::string(7, '\xFF') + nop},
+      {"rerun_gapaa", nop + std::string(7, '\xAA') + nop},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.base);
+    Outcome full = assemble("rerun_full", {"-b"}, ".bin");
+    ASSERT_EQ(full.status, 0);
+    ASSERT_EQ(full.object.size(), 16u);
+    Outcome gap = assemble(c.base, {"-b"}, ".bin");
+    EXPECT_EQ(gap.status, 0);
+    EXPECT_EQ(gap.object, c.image);
+    EXPECT_NE(gap.console.find("Binary File Size      Total 0009 bytes\n"), std::string::npos) << gap.console;
+  }
+}
+
 // Memory mode: the same run with its inputs registered by name and its
 // outputs kept in memory gives the same results as on disk, and creates no
 // file.

@@ -1,8 +1,11 @@
 // The symbol table: hashing, probing, the hidden second entry of a name,
-// blanking, a full table, the type names and the report sort.
+// blanking, a full table, the type names, the report sort, the lookup index
+// against the probe, and the blocks the names are copied into.
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "listing/listing.h"
 #include "support.h"
@@ -237,29 +240,97 @@ Symbol *probefind(const char *name) {
   return nullptr;
 }
 
-TEST_F(SymtabTest, IndexFindsWhatTheProbeFinds) {
+// A run of random steps over the names a source makes: each step enters a
+// name (a duplicate, often), blanks one, or only looks; after it every name
+// asked for must be found as the probe finds it.
+template <class Names>
+void indexagreeswithprobe(int steps, Names names) {
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-  // Short names over a small alphabet: many duplicates and anagrams, so the
-  // probe paths are long and cross each other.
-  auto name = [&next] {
-    std::string n;
-    int len = 1 + static_cast<int>(next() % 3);
-    for (int i = 0; i < len; ++i) n += static_cast<char>('A' + next() % 6);
-    return n;
-  };
-  syms.report = nullptr;  // the table fills up: thousands of "entry full"
-  for (int step = 0; step < 20000; ++step) {
-    std::string n = name();
+  syms.report = nullptr;  // a full table gives thousands of "entry full"
+  for (int step = 0; step < steps; ++step) {
+    std::vector<std::string> asked = names(next);
+    const std::string &n = asked.front();
     switch (next() % 4) {
       case 0: case 1: addsym(n.c_str(), LABEL, static_cast<uint16_t>(step), nohandler()); break;
       case 2: undefsym(n.c_str(), 0); break;
       default: break;
     }
-    ASSERT_EQ(findsym(n.c_str()), probefind(n.c_str())) << "step " << step << " name " << n;
-    std::string other = name();
-    ASSERT_EQ(findsym(other.c_str()), probefind(other.c_str())) << "step " << step << " name " << other;
+    for (const std::string &a : asked)
+      ASSERT_EQ(findsym(a.c_str()), probefind(a.c_str())) << "step " << step << " name " << a;
     ASSERT_EQ(findsym(""), probefind("")) << "step " << step;
+  }
+}
+
+TEST_F(SymtabTest, IndexFindsWhatTheProbeFinds) {
+  // Short names over a small alphabet: many duplicates and anagrams, so the
+  // probe paths are long and cross each other, up to a full table.
+  indexagreeswithprobe(20000, [](auto &next) {
+    auto name = [&next] {
+      std::string n;
+      int len = 1 + static_cast<int>(next() % 3);
+      for (int i = 0; i < len; ++i) n += static_cast<char>('A' + next() % 6);
+      return n;
+    };
+    return std::vector<std::string>{name(), name()};
+  });
+}
+
+// Names that share index buckets, `perbucket` of them in each of `buckets`
+// buckets, found by entering candidates and seeing where each one lands.
+std::vector<std::string> bucketmates(int buckets, int perbucket) {
+  std::map<uint32_t, std::vector<std::string>> landed;
+  std::vector<std::string> mates;
+  syms.report = nullptr;
+  for (int i = 0; i < 1000000 && buckets > 0; ++i) {
+    if (i % 2000 == 0) clearsyms();
+    std::string name = "N" + std::to_string(i);
+    Symbol *s = addsym(name.c_str(), LABEL, 0, nohandler());
+    if (!s) break;
+    std::vector<std::string> &group = landed[s->namehash % INDEXBUCKETS];
+    group.push_back(name);
+    if (static_cast<int>(group.size()) == perbucket) {
+      mates.insert(mates.end(), group.begin(), group.end());
+      --buckets;
+    }
+  }
+  clearsyms();
+  return mates;
+}
+
+TEST_F(SymtabTest, IndexKeepsABucketsOtherNamesWhenOneLeaves) {
+  // Four names in each of four buckets, entered again and blanked in any
+  // order: a name that leaves its bucket, from its front, middle or end,
+  // must leave the others of that bucket findable.
+  std::vector<std::string> pool = bucketmates(4, 4);
+  ASSERT_EQ(pool.size(), 16u);
+  indexagreeswithprobe(4000, [&pool](auto &next) {
+    std::vector<std::string> asked{pool[next() % pool.size()]};
+    asked.insert(asked.end(), pool.begin(), pool.end());
+    return asked;
+  });
+}
+
+// Names are copied into blocks of NAMEBLOCK bytes; once a block is full
+// the next one is begun from its start.  Over three blocks of long names,
+// every copy must stay whole and findable, also when a cleared table
+// fills the kept blocks again.
+TEST_F(SymtabTest, NamesRunOverSeveralBlocks) {
+  constexpr int LONGNAMES = 1000;  // about 190 bytes each
+  static_assert(LONGNAMES * 190 > 2 * NAMEBLOCK && LONGNAMES < SYMSLOTS);
+  auto nameof = [](int i) { return std::to_string(i) + std::string(186, static_cast<char>('a' + i % 26)); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    clearsyms();
+    for (int i = 0; i < LONGNAMES; ++i)
+      ASSERT_NE(addsym(nameof(i).c_str(), LABEL, static_cast<uint16_t>(i), nohandler()), nullptr) << i;
+    EXPECT_EQ(err.error_count, 0);
+    for (int i = 0; i < LONGNAMES; ++i) {
+      Symbol *s = findsym(nameof(i).c_str());
+      ASSERT_NE(s, nullptr) << i;
+      EXPECT_EQ(s->name, nameof(i));
+      EXPECT_EQ(s->value, i);
+    }
   }
 }
 
