@@ -1,0 +1,2 @@
+case.hex case.lst: case.a80 a$$b.inc
+a$$b.inc:
