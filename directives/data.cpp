@@ -33,6 +33,11 @@ uint16_t do_db(CharSource src) {
     } else {
       ungetch();
       uint16_t v = evaluate(src);
+      // -e: the byte keeps only the low eight bits, unseen unless the value
+      // is a byte or a negative one (FF00 to FFFF).  Judged in pass 2 only,
+      // when every label has its final value.
+      if (run.extra_checks && run.pass == 2 && v > 0x00FF && v < 0xFF00)
+        error("Value %04x does not fit in a byte", v);
       if (run.pass == 2) emitbyte(loc(), static_cast<uint8_t>(v & 0xFF));
       count = 1;
     }

@@ -33,6 +33,9 @@ void readlines() {
     setline(line);
     dropch();
     ++frame.lineno;
+    // -e: the tail of a cut line is read as a line of its own, so say so
+    // here, before anything (a false IF, a macro body) can pass it over.
+    if (run.extra_checks && linecut(f)) error("Line cut at 199 characters");
     if (textdefs.substactive) {
       substdefines(line);
       setline(line);

@@ -31,6 +31,29 @@ void readoperand(CharSource src, char (&text)[OPERANDMAX + 1]) {
   text[n] = 0;
 }
 
+// -e: an operand byte whose value is neither a byte nor a negative byte
+// (FF00 to FFFF, so -1, ~5 and NOT X pass) loses its high bits unseen.
+bool fitsbyte(uint16_t v) { return v <= 0x00FF || v >= 0xFF00; }
+
+// -e: a label in column 1 that is a directive name, or that with the operand
+// text after it forms an instruction pattern, is almost always an operation
+// typed one column too far left.  The look-ahead puts the scanner back
+// exactly as it was (the macro source may have gone back to the line source
+// at the end of its text), so the statement is assembled as without it.
+bool operationname(CharSource src, const char *word) {
+  if (ins.hooks.namesdirective && ins.hooks.namesdirective(word)) return true;
+  ScanPos before = savescan();
+  char operand[OPERANDMAX + 1];
+  readoperand(src, operand);
+  restorescan(before);
+  char key[WORDMAX + OPERANDMAX + 1];
+  size_t wordlen = std::strlen(word);
+  std::memcpy(key, word, wordlen);
+  std::memcpy(key + wordlen, operand, std::strlen(operand) + 1);
+  const Symbol *pat = findsym(key);
+  return pat && pat->type == MNEMONIC;
+}
+
 // The operand of a two-byte form reached by its pattern key follows a '#';
 // one reached by the word alone is an address (DJNZ: a register first).
 void instruction(CharSource src, uint16_t lineno, const char *text, const Symbol *sym, bool bykey) {
@@ -51,6 +74,10 @@ void instruction(CharSource src, uint16_t lineno, const char *text, const Symbol
       if (std::strcmp(readword(src), "#") != 0) error(" # expected for const expressions");
     }
     uint16_t value = evaluate(src);
+    // Only pass 2 knows every label: in pass 1 a forward reference is FFFF,
+    // so #LATER-100H would be judged by a value it never has.
+    if (bykey && run.extra_checks && run.pass == 2 && !fitsbyte(value))
+      error("Value %04x does not fit in a byte", value);
     encode(at, op.opcode, op.length, value, reg);
     listline(lst.listfile, at, op.length, lineno, text);
   }
@@ -82,6 +109,8 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   bool fresh = false;  // the word in hand is not the one s was looked up for
   Symbol *s = findsym(word);
   if (s && (s->type == LABEL || s->type == BIT)) {
+    if (run.extra_checks && column1 && operationname(src, word))
+      error("Label '%s' : Instruction or directive name", word);
     label = s;
     checkmove = (s->flags & LOCATED) && s->value != loc();
     oldvalue = s->value;
@@ -95,6 +124,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   } else if (s) {
     ins.curlabel = nullptr;
   } else if (column1) {
+    if (run.extra_checks && operationname(src, word)) error("Label '%s' : Instruction or directive name", word);
     Symbol *n = addsym(word, LABEL, loc(), dirhandler(noop));
     if (n) n->flags |= locatedin(seg.curseg);
     ins.curlabel = n;
@@ -126,6 +156,8 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
     ins.hooks.expandmacro(src, op, lineno, text);
   } else if (op && (op->type == LABEL || op->type == CONST)) {
     error("Label '%s' : Incorrect position", word);
+    // ACK EQU 0FAH: the reason is not the position but the built-in name.
+    if (run.extra_checks && builtinconstant(op)) error("Label '%s' : Built-in constant", word);
     listline(lst.listfile, loc(), 0, lineno, text);
   } else if (op) {
     error("String '%s' : Partially recognised", word);

@@ -132,6 +132,9 @@ uint16_t bitaddress(uint16_t a, uint16_t b);
 void evalreset();
 
 void regconstants();
+// Whether the entry is one regconstants made (not ZEBAS, _ZEBAS or _PASS,
+// nor a later entry of the same name).
+bool builtinconstant(const Symbol *s);
 
 // Text definitions.  Up to this many of their names are kept to tell
 // cheaply that a line holds none of them; with more, every line is scanned.
