@@ -96,15 +96,13 @@ void setloadoffset(const std::string &text) {
 
 bool isdirsep(char c) { return c == '/' || c == '\\' || c == ':'; }
 
-// A file name as make reads it in a rule.
-std::string makeword(const std::string &name) {
-  std::string word;
+// Appends a file name as make reads it in a rule.
+void makeword(std::string &text, const std::string &name) {
   for (char c : name) {
-    if (c == ' ') word += "\\ ";
-    else if (c == '$') word += "$$";
-    else word += c;
+    if (c == ' ') text += "\\ ";
+    else if (c == '$') text += "$$";
+    else text += c;
   }
-  return word;
 }
 
 // -M: the rule that makes the object (and the listing, unless it went to
@@ -113,12 +111,23 @@ std::string makeword(const std::string &name) {
 // is removed.  One rule a line, no continuation lines.
 void writedeps(const std::string &base, const std::string &srcname) {
   std::string name = makename(base, ".d");
-  std::string text = makeword(drv.objname);
-  if (!drv.listconsole) text += " " + makeword(drv.lstname);
-  text += ": " + makeword(srcname);
-  for (const std::string &inc : dirs.included) text += " " + makeword(inc);
-  text += "\n";
-  for (const std::string &inc : dirs.included) text += makeword(inc) + ":\n";
+  std::string text;
+  makeword(text, drv.objname);
+  if (!drv.listconsole) {
+    text += ' ';
+    makeword(text, drv.lstname);
+  }
+  text += ": ";
+  makeword(text, srcname);
+  for (const std::string &inc : dirs.included) {
+    text += ' ';
+    makeword(text, inc);
+  }
+  text += '\n';
+  for (const std::string &inc : dirs.included) {
+    makeword(text, inc);
+    text += ":\n";
+  }
   if (!replacefile(name.c_str(), text)) fatal(1, stdout, "open failure on dependency file %s\n", name.c_str());
 }
 
