@@ -31,6 +31,17 @@ void readoperand(CharSource src, char (&text)[OPERANDMAX + 1]) {
   text[n] = 0;
 }
 
+// The instruction pattern of the word run together with its operand text
+// (MOVA, for MOV A,#12H), or null.
+Symbol *pattern(const char *word, const char *operand) {
+  char key[WORDMAX + OPERANDMAX + 1];
+  size_t wordlen = std::strlen(word);
+  std::memcpy(key, word, wordlen);
+  std::memcpy(key + wordlen, operand, std::strlen(operand) + 1);
+  Symbol *pat = findsym(key);
+  return pat && pat->type == MNEMONIC ? pat : nullptr;
+}
+
 // -e: an operand byte whose value is neither a byte nor a negative byte
 // (FF00 to FFFF, so -1, ~5 and NOT X pass) loses its high bits unseen.
 bool fitsbyte(uint16_t v) { return v <= 0x00FF || v >= 0xFF00; }
@@ -46,12 +57,7 @@ bool operationname(CharSource src, const char *word) {
   char operand[OPERANDMAX + 1];
   readoperand(src, operand);
   restorescan(before);
-  char key[WORDMAX + OPERANDMAX + 1];
-  size_t wordlen = std::strlen(word);
-  std::memcpy(key, word, wordlen);
-  std::memcpy(key + wordlen, operand, std::strlen(operand) + 1);
-  const Symbol *pat = findsym(key);
-  return pat && pat->type == MNEMONIC;
+  return pattern(word, operand) != nullptr;
 }
 
 // The operand of a two-byte form reached by its pattern key follows a '#';
@@ -108,9 +114,10 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   uint16_t oldvalue = 0;
   bool fresh = false;  // the word in hand is not the one s was looked up for
   Symbol *s = findsym(word);
+  // -e: the word in column 1 is a label (a new one, or one met again).
+  if (run.extra_checks && column1 && (!s || s->type == LABEL || s->type == BIT) && operationname(src, word))
+    error("Label '%s' : Instruction or directive name", word);
   if (s && (s->type == LABEL || s->type == BIT)) {
-    if (run.extra_checks && column1 && operationname(src, word))
-      error("Label '%s' : Instruction or directive name", word);
     label = s;
     checkmove = (s->flags & LOCATED) && s->value != loc();
     oldvalue = s->value;
@@ -124,7 +131,6 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   } else if (s) {
     ins.curlabel = nullptr;
   } else if (column1) {
-    if (run.extra_checks && operationname(src, word)) error("Label '%s' : Instruction or directive name", word);
     Symbol *n = addsym(word, LABEL, loc(), dirhandler(noop));
     if (n) n->flags |= locatedin(seg.curseg);
     ins.curlabel = n;
@@ -165,12 +171,7 @@ void assembleline(CharSource src, uint16_t lineno, const char *text) {
   } else {
     char operand[OPERANDMAX + 1];
     readoperand(src, operand);
-    char key[WORDMAX + OPERANDMAX + 1];
-    size_t wordlen = std::strlen(word);
-    std::memcpy(key, word, wordlen);
-    std::memcpy(key + wordlen, operand, std::strlen(operand) + 1);
-    Symbol *pat = findsym(key);
-    if (pat && pat->type == MNEMONIC) {
+    if (Symbol *pat = pattern(word, operand)) {
       instruction(src, lineno, text, pat, true);
     } else {
       error("String '%s %s' : Not recognised", word, operand);
